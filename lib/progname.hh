@@ -1,0 +1,20 @@
+// The program's name and the system-error report built on it.
+#ifndef QUARN_PROGNAME_HH
+#define QUARN_PROGNAME_HH
+
+// The name put in front of system-error reports; set once at start-up.
+extern char const *program_name;
+
+// Exit status of fatal failures: always 1.
+extern int const exit_failure;
+
+void set_program_name (char const *argv0);
+
+// The system-error report: flush standard output, then print on standard
+// error PROGRAM_NAME ": " MESSAGE, then ": " and the system's text for
+// ERRNUM when ERRNUM is nonzero, and a newline.  Exit with STATUS when it
+// is nonzero.
+void program_error (int status, int errnum, char const *format, ...)
+  __attribute__ ((format (printf, 3, 4)));
+
+#endif

@@ -1,0 +1,43 @@
+// Output file names, the registry of the run's outputs, and file access
+// that ends the run on failure.
+#ifndef QUARN_FILES_HH
+#define QUARN_FILES_HH
+
+#include <cstdio>
+
+#include "uniqstr.hh"
+
+// The grammar file as named on the command line.
+extern uniqstr grammar_file;
+// The file name of new source positions (#line changes it).
+extern uniqstr current_file;
+
+extern char *spec_outfile;
+extern char *spec_file_prefix;
+extern char const *spec_name_prefix;
+extern char *spec_defines_file;
+extern char *spec_graph_file;
+extern char *spec_xml_file;
+extern char *spec_verbose_file;
+
+extern char *dir_prefix;
+extern char *all_but_ext;
+extern char *parser_file_name;
+
+// Sets the derived names; reads the spec_ names, grammar_file, language.
+void compute_output_file_names ();
+void output_file_names_free ();
+
+// Check *FILE_NAME against the grammar file and earlier outputs; on a
+// clash it becomes "/dev/null", else it is registered.
+void output_file_name_check (char **file_name, bool source);
+void unlink_generated_sources ();
+
+FILE *xfopen (char const *name, char const *mode);
+void xfclose (FILE *ptr);
+FILE *xfdopen (int fd, char const *mode);
+
+char *concat2 (char const *str1, char const *str2);
+char *tr (char *s, char from, char to);
+
+#endif
