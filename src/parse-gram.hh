@@ -1,0 +1,85 @@
+// The grammar-file parser's interface: token codes, semantic values, and
+// the scanner and parser entry points.
+#ifndef QUARN_PARSE_GRAM_HH
+#define QUARN_PARSE_GRAM_HH
+
+#include "location.hh"
+#include "uniqstr.hh"
+
+struct symbol;
+struct symbol_list;
+struct named_ref;
+
+// Token codes returned by gram_lex: 0 at the end of the file, then 258
+// onwards in this order.  The parser's grammar declares the same list.
+enum gram_tokentype
+{
+  GRAM_EOF = 0,
+  GRAM_STRING = 258,
+  GRAM_PERCENT_TOKEN,
+  GRAM_PERCENT_NTERM,
+  GRAM_PERCENT_TYPE,
+  GRAM_PERCENT_DESTRUCTOR,
+  GRAM_PERCENT_PRINTER,
+  GRAM_PERCENT_LEFT,
+  GRAM_PERCENT_RIGHT,
+  GRAM_PERCENT_NONASSOC,
+  GRAM_PERCENT_PRECEDENCE,
+  GRAM_PERCENT_PREC,
+  GRAM_PERCENT_DPREC,
+  GRAM_PERCENT_MERGE,
+  GRAM_PERCENT_CODE,
+  GRAM_PERCENT_DEFAULT_PREC,
+  GRAM_PERCENT_DEFINE,
+  GRAM_PERCENT_DEFINES,
+  GRAM_PERCENT_ERROR_VERBOSE,
+  GRAM_PERCENT_EXPECT,
+  GRAM_PERCENT_EXPECT_RR,
+  GRAM_PERCENT_FLAG,
+  GRAM_PERCENT_FILE_PREFIX,
+  GRAM_PERCENT_GLR_PARSER,
+  GRAM_PERCENT_INITIAL_ACTION,
+  GRAM_PERCENT_LANGUAGE,
+  GRAM_PERCENT_NAME_PREFIX,
+  GRAM_PERCENT_NO_DEFAULT_PREC,
+  GRAM_PERCENT_NO_LINES,
+  GRAM_PERCENT_NONDETERMINISTIC_PARSER,
+  GRAM_PERCENT_OUTPUT,
+  GRAM_PERCENT_REQUIRE,
+  GRAM_PERCENT_SKELETON,
+  GRAM_PERCENT_START,
+  GRAM_PERCENT_TOKEN_TABLE,
+  GRAM_PERCENT_VERBOSE,
+  GRAM_PERCENT_YACC,
+  GRAM_BRACED_CODE,
+  GRAM_BRACED_PREDICATE,
+  GRAM_BRACKETED_ID,
+  GRAM_CHAR,
+  GRAM_EPILOGUE,
+  GRAM_EQUAL,
+  GRAM_ID,
+  GRAM_ID_COLON,
+  GRAM_PERCENT_PERCENT,
+  GRAM_PIPE,
+  GRAM_PROLOGUE,
+  GRAM_SEMICOLON,
+  GRAM_TAG,
+  GRAM_TAG_ANY,
+  GRAM_TAG_NONE,
+  GRAM_INT,
+  GRAM_PERCENT_PARAM,
+  GRAM_PERCENT_UNION,
+  GRAM_PERCENT_EMPTY
+};
+static_assert (GRAM_PERCENT_EMPTY == 312, "token codes run from 258 to 312");
+
+// Which parameter lists a %param group feeds.
+enum param_type
+{
+  param_none = 0,
+  param_lex = 1 << 0,
+  param_parse = 1 << 1,
+  param_both = param_lex | param_parse
+};
+
+#endif
