@@ -24,4 +24,6 @@ quarn_language const valid_languages[] = {
 };
 
 quarn_language const *language = &valid_languages[0];
+int language_prio = 2;
 char const *skeleton = nullptr;
+int skeleton_prio = 2;

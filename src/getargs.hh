@@ -70,11 +70,20 @@ struct quarn_language
 extern quarn_language const valid_languages[];
 // The chosen row; "c" by default.
 extern quarn_language const *language;
+// Priority of the choice of language: 0 command line, 1 grammar file,
+// 2 built-in default.
+extern int language_prio;
 // Skeleton file named by -S or %skeleton, or null.
 extern char const *skeleton;
+// Priority of the choice of skeleton, as for language_prio.
+extern int skeleton_prio;
 
 // Parse the command line; may end the process (help, version, errors).
 void getargs (int argc, char *argv[]);
+
+// The location of values from the command line: "<command line>", the
+// index of the argument just processed as line, no column.
+location command_line_location ();
 
 // Priority 0 from the command line, 1 from the grammar file.
 void language_argmatch (char const *arg, int prio, location loc);
