@@ -6,6 +6,9 @@
 #include "muscle-tab.hh"
 #include "system.hh"
 
+bool union_seen = false;
+bool tag_seen = false;
+
 namespace
 {
 // Default the variables the analysis reads, then check their values.

@@ -7,4 +7,8 @@
 // lr.type and lr.default-reduction and checks their values.
 void reader ();
 
+// Reader flags: a %union was given; a type tag was used.
+extern bool union_seen;
+extern bool tag_seen;
+
 #endif
