@@ -3,6 +3,7 @@
 #define QUARN_UNIQSTR_HH
 
 #include <cstdio>
+#include <cstring>
 
 typedef char const *uniqstr;
 
