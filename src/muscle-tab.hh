@@ -44,6 +44,7 @@ void muscle_grow (char const *key, char const *value, char const *separator,
 void muscle_code_grow (char const *key, char const *value, location loc);
 void muscle_pair_list_grow (char const *muscle, char const *a1,
                             char const *a2);
+// Append "[[[[NAME]], LOCATION]]" (NAME escaped), entries separated by ",".
 void muscle_user_name_list_grow (char const *key, char const *user_name,
                                  location loc);
 void muscle_location_grow (char const *key, location loc);
