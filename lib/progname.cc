@@ -33,15 +33,13 @@ set_program_name (char const *argv0)
   program_name = argv0;
 }
 
-void
-program_error (int status, int errnum, char const *format, ...)
+namespace
 {
-  fflush (stdout);
+void
+report (int errnum, char const *format, va_list args)
+{
   fprintf (stderr, "%s: ", program_name ? program_name : "quarn");
-  va_list args;
-  va_start (args, format);
   vfprintf (stderr, format, args);
-  va_end (args);
   if (errnum)
     {
       char const *s = strerror (errnum);
@@ -49,6 +47,26 @@ program_error (int status, int errnum, char const *format, ...)
     }
   putc ('\n', stderr);
   fflush (stderr);
+}
+}
+
+void
+program_error (int status, int errnum, char const *format, ...)
+{
+  fflush (stdout);
+  va_list args;
+  va_start (args, format);
+  report (errnum, format, args);
+  va_end (args);
   if (status)
     exit (status);
+}
+
+void
+program_error_unflushed (int errnum, char const *format, ...)
+{
+  va_list args;
+  va_start (args, format);
+  report (errnum, format, args);
+  va_end (args);
 }

@@ -17,4 +17,9 @@ void set_program_name (char const *argv0);
 void program_error (int status, int errnum, char const *format, ...)
   __attribute__ ((format (printf, 3, 4)));
 
+// The same report without flushing standard output and without exiting:
+// for the exit check, which reports after closing standard output.
+void program_error_unflushed (int errnum, char const *format, ...)
+  __attribute__ ((format (printf, 2, 3)));
+
 #endif

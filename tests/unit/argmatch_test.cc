@@ -144,7 +144,6 @@ TEST (argmatch, valid_list_of_trace_entries)
              "  - 'sets       - grammar sets: firsts, nullable etc.'\n"
              "  - 'skeleton   - skeleton postprocessing'\n",
              testing::internal::GetCapturedStderr ());
-
 }
 
 TEST (argmatch, die_exits_with_failure)

@@ -10,9 +10,17 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "c-ctype.hh"
 #include "c-strcasecmp.hh"
+#include "close-stream.hh"
+#include "closeout.hh"
+#include "get-errno.hh"
 #include "mbswidth.hh"
+#include "progname.hh"
+#include "xmalloc.hh"
 
 namespace
 {
@@ -133,4 +141,101 @@ TEST (mbswidth, utf8_locale)
   for (auto const &c : cases)
     EXPECT_EQ (c.width, mbsnwidth (c.text.data (), c.text.size (), c.flags))
       << c.text;
+}
+
+TEST (progname, kept_as_started)
+{
+  struct
+  {
+    char const *argv0;
+    char const *name;
+  } const cases[] = {
+    {"/usr/local/bin/quarn", "/usr/local/bin/quarn"},
+    {"./quarn", "./quarn"},
+    {"lt-quarn", "lt-quarn"},
+    {"build/.libs/lt-quarn", "quarn"},
+    {"/x/.libs/quarn", "quarn"},
+    {".libs/lt-quarn", ".libs/lt-quarn"},
+    {"/x/libs/lt-quarn", "/x/libs/lt-quarn"},
+  };
+  for (auto const &c : cases)
+    {
+      set_program_name (c.argv0);
+      EXPECT_STREQ (c.name, program_name) << c.argv0;
+    }
+  EXPECT_DEATH (set_program_name (nullptr),
+                "^A NULL argv\\[0\\] was passed through an exec system "
+                "call.\n$");
+}
+
+TEST (progname, system_error_reports)
+{
+  set_program_name ("/opt/bin/quarn");
+  EXPECT_EXIT (xalloc_die (), testing::ExitedWithCode (1),
+               "^/opt/bin/quarn: memory exhausted\n$");
+  EXPECT_EXIT (program_error (1, ENOENT, "%s: cannot open", "f.y"),
+               testing::ExitedWithCode (1),
+               "^/opt/bin/quarn: f.y: cannot open: No such file or "
+               "directory\n$");
+  testing::internal::CaptureStderr ();
+  program_error (0, 0, "no %s", "exit");
+  EXPECT_EQ ("/opt/bin/quarn: no exit\n",
+             testing::internal::GetCapturedStderr ());
+}
+
+namespace
+{
+// Point standard output at FILE (or close descriptor 1 when null), write
+// TEXT, and run the exit check; exit 0 when it returns.
+void
+exit_check (char const *file, char const *text, char const *name = nullptr)
+{
+  set_program_name ("quarn");
+  if (file)
+    {
+      if (!freopen (file, "w", stdout))
+        _exit (3);
+    }
+  else
+    close (1);
+  fputs (text, stdout);
+  close_stdout_set_file_name (name);
+  close_stdout ();
+  _exit (0);
+}
+}
+
+TEST (closeout, exit_check)
+{
+  EXPECT_EXIT (exit_check ("/dev/null", "fine\n"),
+               testing::ExitedWithCode (0), "^$");
+  EXPECT_EXIT (exit_check ("/dev/full", "lost\n"),
+               testing::ExitedWithCode (1),
+               "^quarn: write error: No space left on device\n$");
+  EXPECT_EXIT (exit_check ("/dev/full", "lost\n", "out:put"),
+               testing::ExitedWithCode (1),
+               "^quarn: out:put: write error: No space left on device\n$");
+  // Standard output closed before start: nothing pending is no error.
+  EXPECT_EXIT (exit_check (nullptr, ""), testing::ExitedWithCode (0), "^$");
+  EXPECT_EXIT (exit_check (nullptr, "lost\n"), testing::ExitedWithCode (1),
+               "^quarn: write error: Bad file descriptor\n$");
+}
+
+TEST (closeout, close_stream)
+{
+  // An error indicator with a successful close: failure, errno 0.
+  FILE *f = fopen ("/dev/null", "r");
+  ASSERT_NE (nullptr, f);
+  EXPECT_EQ (EOF, fputc ('x', f));
+  errno = EIO;
+  EXPECT_EQ (EOF, close_stream (f));
+  EXPECT_EQ (0, errno);
+
+  f = fopen ("/dev/null", "w");
+  fputs ("text", f);
+  EXPECT_EQ (0, close_stream (f));
+
+  set_errno (EPIPE);
+  EXPECT_EQ (EPIPE, get_errno ());
+  EXPECT_EQ (EPIPE, errno);
 }
