@@ -56,19 +56,29 @@ void warning_argmatch (char const *arg, size_t no, size_t err);
 // Whether every category of FLAGS is still unset.
 bool warning_is_unset (warnings flags);
 
+// One diagnostic at LOC (null: none) with the translated printf format
+// MESSAGE; disabled warnings print nothing, fatal ones end the process.  A
+// MESSAGE that ends in ": " leaves the line open for the next diagnostic.
 void complain (location const *loc, warnings flags, char const *message, ...)
   __attribute__ ((format (printf, 3, 4)));
-// As complain, within a group of related notes sharing *INDENT.
+// As complain, within a group of related notes sharing *INDENT (0 at the
+// start of the group): the first records its prefix width there; the
+// caller adds 4; the others drop the severity word and start their
+// message at that column.
 void complain_indent (location const *loc, warnings flags, unsigned *indent,
                       char const *message, ...)
   __attribute__ ((format (printf, 4, 5)));
-// A diagnostic given as strings: ARGV[0] is the message, the rest its
-// string arguments (from the skeleton).
+// A diagnostic given as strings: ARGV[0] is the message (translated
+// here), the rest its string arguments (from the skeleton).  A message
+// with a conversion other than %s or %%, or with more %s than arguments,
+// is a fatal error.
 void complain_args (location const *loc, warnings w, unsigned *indent,
                     int argc, char *argv[]);
 
+// The Wdeprecated warning for the directive text OBSOLETE at LOC.
 void deprecated_directive (location const *loc, char const *obsolete,
                            char const *updated);
+// A per-rule DIRECTIVE given twice: the error at SECOND, a note at FIRST.
 void duplicate_directive (char const *directive, location first,
                           location second);
 

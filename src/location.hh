@@ -71,7 +71,9 @@ void location_compute (location *loc, boundary *cur, char const *token,
 // Print LOC ("file:l.c-l.c" forms); the number of bytes printed.
 unsigned location_print (location loc, FILE *out);
 
-// Echo the source line of LOC with carets under its columns.
+// Echo the source line of LOC with carets under its columns.  Reads the
+// file that LOC names, only when it is a regular file; shows nothing for
+// absent positions, unreadable files or lines past the end.
 void location_caret (location loc, FILE *out);
 
 // Close the caret display's stream; the entry point calls it last.
