@@ -13,13 +13,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "basename-lgpl.hh"
 #include "c-ctype.hh"
 #include "c-strcasecmp.hh"
 #include "close-stream.hh"
 #include "closeout.hh"
+#include "dup-safer.hh"
+#include "fd-safer.hh"
+#include "fopen-safer.hh"
 #include "get-errno.hh"
 #include "mbswidth.hh"
+#include "pipe-safer.hh"
 #include "progname.hh"
+#include "xconcat-filename.hh"
 #include "xmalloc.hh"
 
 namespace
@@ -238,4 +244,112 @@ TEST (closeout, close_stream)
   set_errno (EPIPE);
   EXPECT_EQ (EPIPE, get_errno ());
   EXPECT_EQ (EPIPE, errno);
+}
+
+TEST (file_names, components)
+{
+  struct
+  {
+    char const *name;
+    char const *last;
+    size_t len;
+  } const cases[] = {
+    {"dir/foo.y", "foo.y", 9},
+    {"foo.y", "foo.y", 5},
+    {"/usr/", "usr/", 4},
+    {"a/b/", "b/", 3},
+    {"a//b//", "b//", 4},
+    {"/", "", 1},
+    {"///", "", 1},
+    {"//x", "x", 3},
+    {"", "", 0},
+  };
+  for (auto const &c : cases)
+    {
+      EXPECT_STREQ (c.last, last_component (c.name)) << c.name;
+      EXPECT_EQ (c.len, base_len (c.name)) << c.name;
+    }
+}
+
+TEST (file_names, concatenation)
+{
+  struct
+  {
+    char const *directory, *file, *suffix, *expect;
+  } const cases[] = {
+    {".", "m4lode/m4lode.m4", nullptr, "m4lode/m4lode.m4"},
+    {"/usr/share/quarn", "quarn.m4", nullptr, "/usr/share/quarn/quarn.m4"},
+    {"/usr/share/quarn/", "quarn.m4", nullptr, "/usr/share/quarn/quarn.m4"},
+    {"", "quarn.m4", nullptr, "quarn.m4"},
+    {"./", "x", nullptr, "./x"},
+    {"data", "c-skel", ".m4", "data/c-skel.m4"},
+    {"..", "x", "", "../x"},
+  };
+  for (auto const &c : cases)
+    {
+      char *r = concatenated_filename (c.directory, c.file, c.suffix);
+      EXPECT_STREQ (c.expect, r) << c.directory;
+      free (r);
+      r = xconcatenated_filename (c.directory, c.file, c.suffix);
+      EXPECT_STREQ (c.expect, r) << c.directory;
+      free (r);
+    }
+}
+
+namespace
+{
+// In a child: close the standard descriptors in CLOSED, run the safe
+// openers and exit 0 when every result is at 3 or above and usable.
+void
+safe_descriptors (bool const closed[3])
+{
+  for (int fd = 0; fd < 3; fd++)
+    if (closed[fd])
+      close (fd);
+  bool ok = true;
+
+  FILE *f = fopen_safer ("/dev/null", "w");
+  ok = ok && f && fileno (f) >= 3 && fputs ("x", f) >= 0 && fclose (f) == 0;
+
+  int p[2];
+  ok = ok && pipe_safer (p) == 0 && p[0] >= 3 && p[1] >= 3;
+  ok = ok && write (p[1], "y", 1) == 1;
+  char c = 0;
+  ok = ok && read (p[0], &c, 1) == 1 && c == 'y';
+
+  int fd = open ("/dev/null", O_RDONLY);
+  int safe = fd_safer (fd);
+  ok = ok && safe >= 3 && (fd >= 3 ? safe == fd : fcntl (fd, F_GETFD) == -1);
+  int dup = dup_safer (safe);
+  ok = ok && dup >= 3 && dup != safe;
+  _exit (ok ? 0 : 1);
+}
+}
+
+TEST (safe_descriptors, stay_off_the_standard_ones)
+{
+  bool const cases[][3] = {
+    {false, false, false}, {false, true, false}, {true, true, true},
+    {true, false, false},
+  };
+  for (auto const &closed : cases)
+    EXPECT_EXIT (safe_descriptors (closed), testing::ExitedWithCode (0), "")
+      << closed[0] << closed[1] << closed[2];
+}
+
+TEST (safe_descriptors, failures_report_errno)
+{
+  errno = 0;
+  EXPECT_EQ (nullptr, fopen_safer ("/nonexistent/dir/file", "r"));
+  EXPECT_EQ (ENOENT, errno);
+  EXPECT_EQ (-1, dup_safer (-1));
+  EXPECT_EQ (EBADF, errno);
+  EXPECT_EQ (-5, fd_safer (-5));
+  // With 0 closed, fd_safer of 0 duplicates nothing and reports EBADF.
+  EXPECT_EXIT (
+    {
+      close (0);
+      _exit (fd_safer (0) == -1 && errno == EBADF ? 0 : 1);
+    },
+    testing::ExitedWithCode (0), "");
 }
