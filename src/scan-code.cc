@@ -224,6 +224,13 @@ struct reference
   int midrule_rhs_index;
 };
 
+// The whole reference, quoted for a message.
+char const *
+quoted (reference const &r)
+{
+  return quote_mem (r.text, r.cp_end - r.text);
+}
+
 // The position of a numbered reference, or REFERENCE_INVALID when it is
 // out of range.
 int
@@ -238,9 +245,7 @@ parse_ref_number (reference const &r)
     n = -n;
   if (1 - INT_MAX + (long long) r.rule_length <= n && n <= r.rule_length)
     return n;
-  std::string text (r.text, r.cp_end);
-  complain (&r.loc, complaint, _("integer out of range: %s"),
-            quote (text.c_str ()));
+  complain (&r.loc, complaint, _("integer out of range: %s"), quoted (r));
   return REFERENCE_INVALID;
 }
 
@@ -291,10 +296,9 @@ void
 report_invalid_ref (reference const &r, char const *name, char const *name_end,
                     bool explicit_bracketing)
 {
-  std::string text (r.text, r.cp_end);
   unsigned indent = 0;
   complain_indent (&r.loc, complaint, &indent, _("invalid reference: %s"),
-                   quote (text.c_str ()));
+                   quoted (r));
   indent += 4;
   int len = (ref_tail_fields && !explicit_bracketing
              ? ref_tail_fields - name : name_end - name);
@@ -350,15 +354,13 @@ parse_ref_name (reference const &r)
       report_invalid_ref (r, name, name_end, explicit_bracketing);
       return REFERENCE_INVALID;
     }
-  std::string text (r.text, r.cp_end);
   unsigned indent = 0;
   if (valid_count == 1)
     {
       if (variant_count > 1)
         {
           complain_indent (&r.loc, Wother, &indent,
-                           _("misleading reference: %s"),
-                           quote (text.c_str ()));
+                           _("misleading reference: %s"), quoted (r));
           indent += 4;
           show_sub_messages (Wother, r.cp, r.cp_end, explicit_bracketing,
                              r.midrule_rhs_index, r.dollar_or_at, &indent);
@@ -367,7 +369,7 @@ parse_ref_name (reference const &r)
               ? REFERENCE_LHS : int (valid->symbol_index));
     }
   complain_indent (&r.loc, complaint, &indent, _("ambiguous reference: %s"),
-                   quote (text.c_str ()));
+                   quoted (r));
   indent += 4;
   show_sub_messages (complaint, r.cp, r.cp_end, explicit_bracketing,
                      r.midrule_rhs_index, r.dollar_or_at, &indent);
@@ -858,7 +860,7 @@ translate_action (code_props *self, sc_context ctx)
   sc.end = self->code + size;
   sc.cursor = self->location.start;
   sc.loc.start = sc.loc.end = sc.cursor;
-  sc.tag_fail_from = sc.tag_fail_to = nullptr;
+  sc.tag_fail_from = sc.tag_fail_to = self->code;
   if (ctx != INITIAL)
     code_lex (sc, ctx);
   flush (sc, sc.end);
