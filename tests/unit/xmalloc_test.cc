@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "progname.hh"
 #include "xmalloc.hh"
 
 TEST (xmalloc, x2nrealloc_growth)
@@ -43,4 +44,45 @@ TEST (xmalloc, copies)
   free (a);
   free (b);
   free (c);
+}
+
+TEST (xmalloc, zero_sizes_and_copies)
+{
+  // A zero size may give null without ending the run.
+  free (xmalloc (0));
+  free (xcalloc (0, 8));
+  unsigned char *z = static_cast<unsigned char *> (xzalloc (32));
+  for (int i = 0; i < 32; i++)
+    EXPECT_EQ (0, z[i]);
+  free (z);
+  int *c = XCALLOC<int> (4);
+  EXPECT_EQ (0, c[3]);
+  c = XNREALLOC (c, 8);
+  c[7] = 7;
+  free (c);
+
+  char *d = static_cast<char *> (xmemdup ("a\0b", 3));
+  EXPECT_EQ (0, memcmp ("a\0b", d, 3));
+  free (d);
+  char *s = xstrdup ("text");
+  EXPECT_STREQ ("text", s);
+  free (s);
+  char *n = xmemdup0 ("a\0b", 3);
+  EXPECT_EQ (0, memcmp ("a\0b", n, 4));
+  free (n);
+}
+
+TEST (xmalloc, overflow_is_exhaustion)
+{
+  char const *message = "^quarn: memory exhausted\n$";
+  program_name = "quarn";
+  EXPECT_EXIT (xnmalloc (SIZE_MAX / 4 + 1, 4), testing::ExitedWithCode (1),
+               message);
+  EXPECT_EXIT (xcalloc (SIZE_MAX / 2 + 1, 2), testing::ExitedWithCode (1),
+               message);
+  EXPECT_EXIT (xnrealloc (nullptr, SIZE_MAX / 8 + 1, 8),
+               testing::ExitedWithCode (1), message);
+  size_t count = 0xAAAAAAAA / 16;
+  EXPECT_EXIT (x2nrealloc (xmalloc (16), &count, 16),
+               testing::ExitedWithCode (1), message);
 }
