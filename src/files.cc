@@ -2,6 +2,17 @@
 // that ends the run on failure.
 #include "files.hh"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "basename-lgpl.hh"
+#include "complain.hh"
+#include "fopen-safer.hh"
+#include "getargs.hh"
+#include "progname.hh"
+#include "quotearg.hh"
 #include "system.hh"
 
 uniqstr grammar_file = nullptr;
@@ -18,3 +29,261 @@ char *spec_verbose_file = nullptr;
 char *dir_prefix = nullptr;
 char *all_but_ext = nullptr;
 char *parser_file_name = nullptr;
+
+namespace
+{
+// Derived while the names are computed, released at its end.
+char *src_extension = nullptr;
+char *header_extension = nullptr;
+// The output base without its ".tab" infix.
+char *all_but_tab_ext = nullptr;
+
+struct generated_file
+{
+  char *name;
+  // Written from the skeleton: removed when the run fails.
+  bool is_source;
+};
+
+std::vector<generated_file> generated_files;
+}
+
+char *
+concat2 (char const *str1, char const *str2)
+{
+  size_t len1 = strlen (str1);
+  size_t len2 = strlen (str2);
+  char *res = xcharalloc (len1 + len2 + 1);
+  memcpy (res, str1, len1);
+  memcpy (res + len1, str2, len2 + 1);
+  return res;
+}
+
+char *
+tr (char *s, char from, char to)
+{
+  for (char *p = s; *p; p++)
+    if (*p == from)
+      *p = to;
+  return s;
+}
+
+FILE *
+xfopen (char const *name, char const *mode)
+{
+  FILE *ptr = fopen_safer (name, mode);
+  if (!ptr)
+    program_error (EXIT_FAILURE, errno, _("%s: cannot open"),
+                   quotearg_colon (name));
+  return ptr;
+}
+
+void
+xfclose (FILE *ptr)
+{
+  if (!ptr)
+    return;
+  if (ferror (ptr))
+    program_error (EXIT_FAILURE, 0, _("input/output error"));
+  if (fclose (ptr) != 0)
+    program_error (EXIT_FAILURE, errno, _("cannot close file"));
+}
+
+FILE *
+xfdopen (int fd, char const *mode)
+{
+  FILE *res = fdopen (fd, mode);
+  if (!res)
+    program_error (EXIT_FAILURE, errno, "fdopen");
+  return res;
+}
+
+namespace
+{
+// The parts of NAME: *BASE its last component, *EXT the base's last "."
+// (null when none), *TAB the ".tab" just before the extension (or null).
+void
+file_name_split (char const *name, char const **base, char const **tab,
+                 char const **ext)
+{
+  *base = last_component (name);
+  *ext = strrchr (*base, '.');
+  *tab = nullptr;
+  if (*ext && *ext - *base > 4 && strncmp (*ext - 4, ".tab", 4) == 0)
+    *tab = *ext - 4;
+}
+
+// The extensions implied by the grammar file's extension EXT: ".y" takes
+// the language's own, any other turns y into c (source) and h (header).
+void
+compute_exts_from_gf (char const *ext)
+{
+  if (STREQ (ext, ".y"))
+    {
+      src_extension = xstrdup (language->src_extension);
+      header_extension = xstrdup (language->header_extension);
+    }
+  else
+    {
+      src_extension = tr (tr (xstrdup (ext), 'y', 'c'), 'Y', 'C');
+      header_extension = tr (tr (xstrdup (ext), 'y', 'h'), 'Y', 'H');
+    }
+}
+
+// The name parts from the -o name: the directory, the base with and
+// without ".tab", and the extensions it implies.
+void
+compute_parts_from_outfile ()
+{
+  char const *base, *tab, *ext;
+  file_name_split (spec_outfile, &base, &tab, &ext);
+  char const *end = spec_outfile + strlen (spec_outfile);
+  dir_prefix = xstrndup (spec_outfile, base - spec_outfile);
+  all_but_ext = xstrndup (spec_outfile, (ext ? ext : end) - spec_outfile);
+  all_but_tab_ext = xstrndup (spec_outfile,
+                              (tab ? tab : ext ? ext : end) - spec_outfile);
+  if (ext)
+    {
+      src_extension = xstrdup (ext);
+      header_extension = tr (tr (xstrdup (ext), 'c', 'h'), 'C', 'H');
+    }
+}
+
+// The name parts from the file prefix, yacc mode or the grammar file's
+// base; outputs go to the current directory unless a prefix says else.
+void
+compute_parts_from_grammar ()
+{
+  char const *base, *tab, *ext;
+  file_name_split (grammar_file, &base, &tab, &ext);
+  if (spec_file_prefix)
+    {
+      dir_prefix = xstrndup (spec_file_prefix,
+                             last_component (spec_file_prefix)
+                             - spec_file_prefix);
+      all_but_tab_ext = xstrdup (spec_file_prefix);
+    }
+  else if (yacc_flag)
+    {
+      dir_prefix = xstrdup ("");
+      all_but_tab_ext = xstrdup ("y");
+    }
+  else
+    {
+      dir_prefix = xstrdup ("");
+      all_but_tab_ext = xstrndup (base, ext ? size_t (ext - base)
+                                            : strlen (base));
+    }
+  all_but_ext = concat2 (all_but_tab_ext, language->add_tab ? ".tab" : "");
+  if (ext && !yacc_flag)
+    compute_exts_from_gf (ext);
+}
+
+// *NAME, when not given, becomes all_but_tab_ext followed by EXT; then it
+// is checked against the other outputs.
+void
+compute_report_name (char **name, char const *ext)
+{
+  if (!*name)
+    *name = concat2 (all_but_tab_ext, ext);
+  output_file_name_check (name, false);
+}
+
+// Whether NAME is the grammar file, by text or as the same file under
+// another name.
+bool
+is_grammar_file (char const *name)
+{
+  if (!grammar_file)
+    return false;
+  if (STREQ (name, grammar_file))
+    return true;
+  struct stat out_st, in_st;
+  return (stat (name, &out_st) == 0 && stat (grammar_file, &in_st) == 0
+          && out_st.st_dev == in_st.st_dev && out_st.st_ino == in_st.st_ino);
+}
+}
+
+void
+compute_output_file_names ()
+{
+  if (spec_outfile)
+    compute_parts_from_outfile ();
+  else
+    compute_parts_from_grammar ();
+
+  if (!src_extension)
+    src_extension = xstrdup (".c");
+  if (!header_extension)
+    header_extension = xstrdup (".h");
+
+  parser_file_name = (spec_outfile ? xstrdup (spec_outfile)
+                      : concat2 (all_but_ext, src_extension));
+  if (defines_flag && !spec_defines_file)
+    spec_defines_file = concat2 (all_but_ext, header_extension);
+  if (graph_flag)
+    compute_report_name (&spec_graph_file, ".dot");
+  if (xml_flag)
+    compute_report_name (&spec_xml_file, ".xml");
+  if (report_flag)
+    compute_report_name (&spec_verbose_file, ".output");
+
+  free (all_but_tab_ext);
+  all_but_tab_ext = nullptr;
+  free (src_extension);
+  src_extension = nullptr;
+  free (header_extension);
+  header_extension = nullptr;
+}
+
+void
+output_file_name_check (char **file_name, bool source)
+{
+  bool conflict = false;
+  if (is_grammar_file (*file_name))
+    {
+      complain (nullptr, complaint, _("refusing to overwrite the input file %s"),
+                quote (*file_name));
+      conflict = true;
+    }
+  else
+    for (generated_file const &g : generated_files)
+      if (STREQ (g.name, *file_name))
+        {
+          complain (nullptr, Wother, _("conflicting outputs to file %s"),
+                    quote (g.name));
+          conflict = true;
+        }
+  if (conflict)
+    {
+      free (*file_name);
+      *file_name = xstrdup ("/dev/null");
+    }
+  else
+    generated_files.push_back ({xstrdup (*file_name), source});
+}
+
+void
+unlink_generated_sources ()
+{
+  for (generated_file const &g : generated_files)
+    if (g.is_source)
+      unlink (g.name);
+}
+
+void
+output_file_names_free ()
+{
+  char **names[] = {&all_but_ext, &spec_verbose_file, &spec_graph_file,
+                    &spec_xml_file, &spec_defines_file, &parser_file_name,
+                    &dir_prefix};
+  for (char **name : names)
+    {
+      free (*name);
+      *name = nullptr;
+    }
+  for (generated_file &g : generated_files)
+    free (g.name);
+  generated_files.clear ();
+  generated_files.shrink_to_fit ();
+}
