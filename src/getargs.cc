@@ -352,6 +352,16 @@ getargs_option (int c)
     }
 }
 
+// Whether the message locale may translate the messages: not for the C
+// and POSIX locales (with any encoding) nor for English.
+bool
+messages_translated ()
+{
+  char const *lc = setlocale (LC_MESSAGES, nullptr);
+  return (lc && !STREQ (lc, "C") && !STREQ (lc, "POSIX")
+          && strncmp (lc, "C.", 2) != 0 && strncmp (lc, "en_", 3) != 0);
+}
+
 // The muscle "file_name": the grammar file's name in C quoting, escaped
 // for the macro processor.
 void
@@ -531,11 +541,7 @@ usage (int status)
     }
 
   printf (_("Report bugs to <%s>.\n"), PACKAGE_BUGREPORT);
-  // Translation problems go to the translators, unless the messages are
-  // the untranslated English ones.
-  char const *lc_messages = setlocale (LC_MESSAGES, nullptr);
-  if (lc_messages && !STREQ (lc_messages, "C")
-      && !STREQ (lc_messages, "POSIX") && strncmp (lc_messages, "en_", 3))
+  if (messages_translated ())
     fputs (_("Report translation bugs to "
              "<https://zel.example.org/quarn/translations/>.\n"),
            stdout);

@@ -3,7 +3,6 @@
 
 #include <clocale>
 
-#include "bitset_stats.hh"
 #include "closeout.hh"
 #include "complain.hh"
 #include "files.hh"
@@ -69,9 +68,6 @@ main (int argc, char *argv[])
   timevar_report = trace_flag & trace_time;
   init_timevar ();
   timevar_start (TV_TOTAL);
-  // Before any set exists, so that every set of the run is counted.
-  if (trace_flag & trace_bitsets)
-    bitset_stats_enable ();
 
   // The grammar file and the front-end %define variables.
   timevar_push (TV_READER);
@@ -93,9 +89,6 @@ main (int argc, char *argv[])
   uniqstrs_free ();
   quotearg_free ();
   timevar_pop (TV_FREE);
-
-  if (trace_flag & trace_bitsets)
-    bitset_stats_dump (stderr);
 
   return finish ();
 }

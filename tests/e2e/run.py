@@ -9,6 +9,7 @@ lines starting with "#" but not "###" between fields, are comments.
     ### name of the case
     args: -o out.c g.y          arguments, split like a shell would
     env: LC_CTYPE=C             extra environment (repeatable)
+    unset: QUARN_PKGDATADIR     leave a variable of the base environment out
     argv0: path                 run with argv[0] = the binary's full path
     stdout-to: /dev/full        send standard output to this file
     file g.y:                   a file created before the run
@@ -19,6 +20,8 @@ lines starting with "#" but not "###" between fields, are comments.
     status: 1                   expected exit status (default 0)
     stderr:                     expected standard error (default: empty)
     | quarn: ...
+    stderr-re:                  or: a regular expression that the whole
+    | \nExecution times.*       standard error must match (for timings)
     stdout:                     expected standard output (default: empty,
     | ...                       unless stdout-to is given)
     expect out.c:               a file that must exist with this content
@@ -32,16 +35,18 @@ final newline.
 
 Each case runs in a fresh temporary directory, with an environment made
 only of PATH, LC_ALL=C, QUARN_PKGDATADIR=DATADIR, M4=DATADIR/m4-wrapper
-and the case's env lines.  The program runs with argv[0] "quarn", so
-the expected texts read as users see them; with "argv0: path" it runs
-with its full path, which the expected texts spell "@QUARN@".  Standard
-error, standard output, the status and the listed files are compared
-exactly; a failure prints a unified diff.
+and the case's env and unset lines.  The program runs with argv[0]
+"quarn", so the expected texts read as users see them; with "argv0: path"
+it runs with its full path, which the expected texts spell "@QUARN@";
+they spell the data directory "@DATADIR@".  Standard error, standard
+output, the status and the listed files are compared exactly; a failure
+prints a unified diff.
 """
 
 import argparse
 import difflib
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -60,6 +65,8 @@ class Case:
         self.stdin = ""
         self.status = 0
         self.stderr = ""
+        self.stderr_re = None
+        self.unset = []
         self.stdout = None
         self.expect = {}
         self.absent = []
@@ -107,19 +114,22 @@ def parse_cases(path):
         words = key.split(None, 1)
         field = words[0]
         arg = words[1] if len(words) > 1 else None
-        if field in ("file", "expect", "stdin", "stderr", "stdout"):
+        if field in ("file", "expect", "stdin", "stderr", "stderr-re",
+                     "stdout"):
             text, i = read_block(lines, i)
             if field == "file":
                 case.files[arg] = text
             elif field == "expect":
                 case.expect[arg] = text
             else:
-                setattr(case, field, text)
+                setattr(case, field.replace("-", "_"), text)
         elif field == "args":
             case.args = shlex.split(value)
         elif field == "env":
             name, _, val = value.partition("=")
             case.env[name] = val
+        elif field == "unset":
+            case.unset += value.split()
         elif field == "argv0" and value == "path":
             case.argv0_path = True
         elif field == "stdout-to":
@@ -144,11 +154,13 @@ def run_case(case, quarn, data):
            "LC_ALL": "C",
            "QUARN_PKGDATADIR": data,
            "M4": os.path.join(data, "m4-wrapper")}
+    for name in case.unset:
+        env.pop(name, None)
     env.update(case.env)
     argv0 = quarn if case.argv0_path else "quarn"
 
     def expand(text):
-        return text.replace("@QUARN@", quarn)
+        return text.replace("@QUARN@", quarn).replace("@DATADIR@", data)
 
     problems = []
     with tempfile.TemporaryDirectory(prefix="quarn-e2e-") as tmp:
@@ -173,7 +185,13 @@ def run_case(case, quarn, data):
         if proc.returncode != case.status:
             problems.append("status: expected %d, got %d"
                             % (case.status, proc.returncode))
-        if stderr != expand(case.stderr):
+        if case.stderr_re is not None:
+            pattern = (case.stderr_re.replace("@QUARN@", re.escape(quarn))
+                       .replace("@DATADIR@", re.escape(data)))
+            if not re.fullmatch(pattern, stderr):
+                problems.append("stderr does not match:\n%s\nactual:\n%s"
+                                % (case.stderr_re, stderr))
+        elif stderr != expand(case.stderr):
             problems.append(diff("stderr", expand(case.stderr), stderr))
         expected_stdout = case.stdout
         if expected_stdout is None and not case.stdout_to:
