@@ -3,7 +3,10 @@
 #ifndef QUARN_PARSE_GRAM_HH
 #define QUARN_PARSE_GRAM_HH
 
+#include "assoc.hh"
 #include "location.hh"
+#include "muscle-tab.hh"
+#include "symtab.hh"
 #include "uniqstr.hh"
 
 struct symbol;
@@ -81,5 +84,107 @@ enum param_type
   param_parse = 1 << 1,
   param_both = param_lex | param_parse
 };
+
+// Display names of the tokens 258 to 312, by code - GRAM_STRING, with the
+// double quotes that traces print.
+inline constexpr char const *const gram_token_names[] = {
+  "\"string\"",
+  "\"%token\"",
+  "\"%nterm\"",
+  "\"%type\"",
+  "\"%destructor\"",
+  "\"%printer\"",
+  "\"%left\"",
+  "\"%right\"",
+  "\"%nonassoc\"",
+  "\"%precedence\"",
+  "\"%prec\"",
+  "\"%dprec\"",
+  "\"%merge\"",
+  "\"%code\"",
+  "\"%default-prec\"",
+  "\"%define\"",
+  "\"%defines\"",
+  "\"%error-verbose\"",
+  "\"%expect\"",
+  "\"%expect-rr\"",
+  "\"%<flag>\"",
+  "\"%file-prefix\"",
+  "\"%glr-parser\"",
+  "\"%initial-action\"",
+  "\"%language\"",
+  "\"%name-prefix\"",
+  "\"%no-default-prec\"",
+  "\"%no-lines\"",
+  "\"%nondeterministic-parser\"",
+  "\"%output\"",
+  "\"%require\"",
+  "\"%skeleton\"",
+  "\"%start\"",
+  "\"%token-table\"",
+  "\"%verbose\"",
+  "\"%yacc\"",
+  "\"{...}\"",
+  "\"%?{...}\"",
+  "\"[identifier]\"",
+  "\"char\"",
+  "\"epilogue\"",
+  "\"=\"",
+  "\"identifier\"",
+  "\"identifier:\"",
+  "\"%%\"",
+  "\"|\"",
+  "\"%{...%}\"",
+  "\";\"",
+  "\"<tag>\"",
+  "\"<*>\"",
+  "\"<>\"",
+  "\"integer\"",
+  "\"%param\"",
+  "\"%union\"",
+  "\"%empty\"",
+};
+static_assert (sizeof gram_token_names / sizeof *gram_token_names
+                 == GRAM_PERCENT_EMPTY - GRAM_STRING + 1,
+               "one display name per token code");
+
+// The display name of token CODE ("\"end of file\"" for 0), or null for a
+// code that the scanner never returns.
+inline char const *
+gram_token_name (int code)
+{
+  if (code == GRAM_EOF)
+    return "\"end of file\"";
+  if (GRAM_STRING <= code && code <= GRAM_PERCENT_EMPTY)
+    return gram_token_names[code - GRAM_STRING];
+  return nullptr;
+}
+
+// The semantic value of a token or nonterminal.  The scanner sets only
+// character, code, uniqstr, integer and param; the rest serve the parser.
+union GRAM_STYPE
+{
+  unsigned char character;
+  char *code;
+  ::uniqstr uniqstr;
+  int integer;
+  ::symbol *symbol;
+  ::assoc assoc;
+  symbol_list *list;
+  ::named_ref *named_ref;
+  param_type param;
+  code_props_type code_type;
+  // A %define value as written, and how it was written.
+  struct
+  {
+    char *chars;
+    muscle_kind kind;
+  } value;
+};
+
+// The next token's code (0 at the end of the file); *VAL gets its value
+// when it has one, *LOC its location.  The first call takes the starting
+// position from LOC->start.
+int gram_lex (GRAM_STYPE *val, location *loc);
 
 #endif
