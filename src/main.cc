@@ -12,6 +12,7 @@
 #include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
+#include "scan-code.hh"
 #include "timevar.hh"
 #include "uniqstr.hh"
 
@@ -81,12 +82,14 @@ main (int argc, char *argv[])
   if (!analysis_available)
     return finish ();
 
-  // Release everything, in an order where the interned strings outlive
-  // the tables that hold them.
+  // Release everything: the interned strings outlive the tables that hold
+  // them, and the scanners' stores the symbols and rules that point into
+  // them.
   timevar_push (TV_FREE);
   output_file_names_free ();
   muscle_free ();
   uniqstrs_free ();
+  code_scanner_free ();
   quotearg_free ();
   timevar_pop (TV_FREE);
 
