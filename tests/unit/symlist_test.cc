@@ -1,0 +1,148 @@
+// Symbol lists, named references and associativity names.
+#include "symlist.hh"
+
+#include <gtest/gtest.h>
+
+#include "assoc.hh"
+#include "grammar_fixture.hh"
+
+namespace
+{
+namespace gf = grammar_fixture;
+
+// Two rules "a: b c" and "d: %empty" as the rule builder lays them out.
+class RuleListTest : public GrammarTest
+{
+protected:
+  symbol_list *list = nullptr;
+  symbol_list *nodes[6];
+
+  void SetUp () override
+  {
+    GrammarTest::SetUp ();
+    char const *const tags[] = {"a", "b", "c", nullptr, "d", nullptr};
+    for (int i = 0; i < 6; ++i)
+      {
+        symbol *sym = tags[i] ? symbol_get (tags[i], empty_location) : nullptr;
+        nodes[i] = symbol_list_sym_new (sym, gf::fixture_location (1, i + 1, i + 2));
+        list = symbol_list_append (list, nodes[i]);
+      }
+    symbol_type_set (nodes[2]->content.sym, uniqstr_new ("t"),
+                     empty_location);
+  }
+  void TearDown () override
+  {
+    symbol_list_free (list);
+    GrammarTest::TearDown ();
+  }
+};
+
+TEST_F (RuleListTest, LengthAndNth)
+{
+  EXPECT_EQ (list, nodes[0]);
+  EXPECT_EQ (symbol_list_length (nodes[1]), 2);
+  EXPECT_EQ (symbol_list_length (nodes[5]), 0);
+  EXPECT_EQ (symbol_list_length (nullptr), 0);
+  struct
+  {
+    symbol_list *start;
+    int n;
+    symbol_list *expected;
+  } const cases[] = {
+    {nodes[0], -1, nullptr}, {nodes[0], 0, nodes[0]},
+    {nodes[0], 2, nodes[2]}, {nodes[0], 3, nullptr},
+    {nodes[0], 4, nullptr},  {nodes[4], 1, nullptr},
+  };
+  for (auto const &c : cases)
+    EXPECT_EQ (symbol_list_n_get (c.start, c.n), c.expected) << c.n;
+  EXPECT_TRUE (symbol_list_null (nodes[3]));
+  EXPECT_TRUE (symbol_list_null (nullptr));
+  EXPECT_FALSE (symbol_list_null (nodes[2]));
+}
+
+TEST_F (RuleListTest, TypeOfNth)
+{
+  testing::internal::CaptureStderr ();
+  location loc = gf::fixture_location (7, 3, 5);
+  EXPECT_STREQ (symbol_list_n_type_name_get (nodes[0], loc, 2), "t");
+  EXPECT_EQ (symbol_list_n_type_name_get (nodes[0], loc, 1), nullptr);
+  EXPECT_EQ (symbol_list_n_type_name_get (nodes[0], loc, 3), nullptr);
+  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+             "fixture.y:7.3-4: error: invalid $ value: $3\n");
+}
+
+TEST_F (RuleListTest, TracePrinter)
+{
+  nodes[1]->action_props.is_value_used = true;
+  char *buf = nullptr;
+  size_t size = 0;
+  FILE *f = open_memstream (&buf, &size);
+  symbol_list_syms_print (list, f);
+  fputc ('|', f);
+  symbol_list *types = symbol_list_type_new (uniqstr_new ("u"), empty_location);
+  symbol_list_syms_print (types, f);
+  fclose (f);
+  EXPECT_STREQ (buf, "symbol: a unused, symbol: b used, symbol: c type_name"
+                     " { t } unused|type: u unused");
+  free (buf);
+  symbol_list_free (types);
+}
+
+TEST_F (GrammarTest, ListCodeProps)
+{
+  // One code for the whole list: the second node of A is the redeclaration.
+  EXPECT_EQ (gf::load ("%token A\n%destructor {x} A A\n%%\na: A;"),
+             "fixture.y:2.13-15: error: %destructor redeclaration for A\n"
+             "fixture.y:2.13-15:     previous declaration\n");
+  symbol *A = symbol_get ("A", empty_location);
+  EXPECT_STREQ (A->props[destructor].code, "{x}");
+  EXPECT_EQ (A->status, declared);
+}
+
+TEST_F (GrammarTest, ListCodePropsOnTypes)
+{
+  EXPECT_EQ (gf::load ("%printer {p} X <t>\n%destructor {d} <t>\n%%\na: 'x';"),
+             "fixture.y:1.14: warning: symbol X is used, but is not defined"
+             " as a token and has no rules [-Wother]\n"
+             "fixture.y:1.16-18: warning: type <t> is used, but is not"
+             " associated to any symbol [-Wother]\n");
+  symbol *X = symbol_get ("X", empty_location);
+  EXPECT_EQ (X->status, used);
+  semantic_type *t = semantic_type_get ("t", nullptr);
+  EXPECT_STREQ (t->props[printer].code, "{p}");
+  EXPECT_STREQ (t->props[destructor].code, "{d}");
+}
+
+TEST_F (GrammarTest, ListBuilding)
+{
+  symbol_list *b = symbol_list_sym_new (symbol_get ("b", empty_location),
+                                        empty_location);
+  symbol_list *a = symbol_list_sym_new (symbol_get ("a", empty_location),
+                                        empty_location);
+  symbol_list *l = symbol_list_prepend (symbol_list_append (nullptr, b), a);
+  EXPECT_EQ (l, a);
+  EXPECT_EQ (a->next, b);
+  EXPECT_EQ (b->next, nullptr);
+  EXPECT_EQ (a->dprec, 0);
+  EXPECT_EQ (a->midrule_parent_rhs_index, 0);
+  EXPECT_EQ (a->action_props.kind, CODE_PROPS_NONE);
+  location loc = gf::fixture_location (2, 4, 9);
+  b->named_ref = named_ref_new (uniqstr_new ("name"), loc);
+  named_ref *copy = named_ref_copy (b->named_ref);
+  EXPECT_STREQ (copy->id, "name");
+  EXPECT_EQ (copy->loc.start.column, 4);
+  named_ref_free (copy);
+  named_ref_free (nullptr);
+  symbol_list_free (l);
+}
+
+TEST (AssocTest, Names)
+{
+  EXPECT_STREQ (assoc_to_string (undef_assoc), "undefined associativity");
+  EXPECT_STREQ (assoc_to_string (right_assoc), "%right");
+  EXPECT_STREQ (assoc_to_string (left_assoc), "%left");
+  EXPECT_STREQ (assoc_to_string (non_assoc), "%nonassoc");
+  EXPECT_STREQ (assoc_to_string (precedence_assoc), "%precedence");
+  EXPECT_DEATH (assoc_to_string (assoc (5)), "");
+}
+} // namespace
