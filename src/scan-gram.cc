@@ -6,6 +6,7 @@
 #include "system.hh"
 
 #include <algorithm>
+#include <array>
 #include <obstack.h>
 #include <string>
 #include <string_view>
@@ -152,15 +153,26 @@ refill ()
   return true;
 }
 
-// The byte I places after the start of the match, or eof_char.
-inline int
-peek (size_t i)
+// peek when byte I is not read yet.
+int
+peek_slow (size_t i)
 {
   if (input.max_peek < i)
     input.max_peek = i;
   while (input.lim - input.pos <= i)
     if (!refill ())
       return eof_char;
+  return static_cast<unsigned char> (input.buf[input.pos + i]);
+}
+
+// The byte I places after the start of the match, or eof_char.
+inline int
+peek (size_t i)
+{
+  if (input.lim - input.pos <= i)
+    return peek_slow (i);
+  if (input.max_peek < i)
+    input.max_peek = i;
   return static_cast<unsigned char> (input.buf[input.pos + i]);
 }
 
@@ -673,7 +685,9 @@ offer_common (match &best, int c)
   if (c == ',')
     offer (best, r_comma, 1);
   else if (is_sp (c))
-    offer (best, r_space, 1);
+    // One match per sp byte in the rules; a run is the same, since no
+    // other rule starts with sp and the action does nothing.
+    offer (best, r_space, run_length (0, is_sp));
   else if (c == '/')
     {
       int d = peek (1);
@@ -830,8 +844,16 @@ match_bracketed_id_pending ()
 void
 offer_text (match &best, rule r)
 {
-  scan_state s = state;
-  offer (best, r, run_length (0, [s] (int c) { return !special_in (s, c); }));
+  // special_in by state and byte, computed once.
+  static auto const special = [] {
+    std::array<std::array<bool, 256>, sc_bracketed_id_pending + 1> t{};
+    for (int st = 0; st <= sc_bracketed_id_pending; ++st)
+      for (int c = 0; c < 256; ++c)
+        t[st][c] = special_in (static_cast<scan_state> (st), c);
+    return t;
+  }();
+  auto const &stops = special[state];
+  offer (best, r, run_length (0, [&stops] (int c) { return !stops[c]; }));
   offer (best, r, 1);
 }
 

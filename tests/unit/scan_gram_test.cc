@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <unistd.h>
 
 #include <string>
@@ -501,6 +502,25 @@ TEST_F (ScanGram, NullBytes)
              "g.y:1.3: error: invalid null character\n"
              "g.y:1.8: error: invalid null character\n"
              "g.y:1.13: error: invalid characters: '\\0.'\n");
+}
+
+// Columns are screen columns: a two-byte letter takes one, in literals
+// and code as elsewhere.
+TEST_F (ScanGram, MultibyteColumns)
+{
+  char const *saved = setlocale (LC_ALL, nullptr);
+  std::string old = saved ? saved : "C";
+  if (!setlocale (LC_ALL, "C.UTF-8"))
+    GTEST_SKIP () << "no UTF-8 locale";
+  scan_result r = scan ("\"\u00e9\" {\u00e9} <\u00e9> a \u00e9\u00e9 b");
+  setlocale (LC_ALL, old.c_str ());
+  EXPECT_EQ (r.toks, (tokens{"string \"\u00e9\" @1.1-1.4",
+                            "{...} \"{\u00e9}\" @1.5-1.8",
+                            "<tag> \u00e9 @1.9-1.12", "identifier a @1.13-1.14",
+                            "identifier b @1.18-1.19",
+                            "end of file @1.19-1.19"}));
+  EXPECT_EQ (r.diagnostics,
+             "g.y:1.15-16: error: invalid characters: '\u00e9\u00e9'\n");
 }
 
 // The parser releases the text of a token after reading the next one as
