@@ -1,0 +1,470 @@
+// Fixed-size array sets: the words follow the header and the window covers
+// them all, so every in-range bit access is inline and each operation is
+// one loop over the words.
+#include "abitset.hh"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bitset.hh"
+
+namespace
+{
+
+bitset_word *
+words (bitset bset)
+{
+  return bset->b.cdata;
+}
+
+bitset_windex
+nwords (bitset bset)
+{
+  return bset->b.csize;
+}
+
+// Word-by-word DST = OP (SRC1, SRC2) over DST's words.
+template <typename Op>
+void
+op2 (bitset dst, bitset src1, bitset src2, Op op)
+{
+  bitset_word *d = words (dst);
+  bitset_word const *a = words (src1);
+  bitset_word const *b = words (src2);
+  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+    d[i] = op (a[i], b[i]);
+}
+
+// The same, storing only the words that change; true when one did.
+template <typename Op>
+bool
+op2_cmp (bitset dst, bitset src1, bitset src2, Op op)
+{
+  bitset_word *d = words (dst);
+  bitset_word const *a = words (src1);
+  bitset_word const *b = words (src2);
+  bool changed = false;
+  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+    {
+      bitset_word w = op (a[i], b[i]);
+      if (w != d[i])
+        {
+          d[i] = w;
+          changed = true;
+        }
+    }
+  return changed;
+}
+
+template <typename Op>
+bool
+op3_cmp (bitset dst, bitset src1, bitset src2, bitset src3, Op op)
+{
+  bitset_word *d = words (dst);
+  bitset_word const *a = words (src1);
+  bitset_word const *b = words (src2);
+  bitset_word const *c = words (src3);
+  bool changed = false;
+  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+    {
+      bitset_word w = op (a[i], b[i], c[i]);
+      if (w != d[i])
+        {
+          d[i] = w;
+          changed = true;
+        }
+    }
+  return changed;
+}
+
+template <typename Op>
+void
+op3 (bitset dst, bitset src1, bitset src2, bitset src3, Op op)
+{
+  bitset_word *d = words (dst);
+  bitset_word const *a = words (src1);
+  bitset_word const *b = words (src2);
+  bitset_word const *c = words (src3);
+  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+    d[i] = op (a[i], b[i], c[i]);
+}
+
+constexpr auto op_and = [] (bitset_word a, bitset_word b) { return a & b; };
+constexpr auto op_andn = [] (bitset_word a, bitset_word b) { return a & ~b; };
+constexpr auto op_or = [] (bitset_word a, bitset_word b) { return a | b; };
+constexpr auto op_xor = [] (bitset_word a, bitset_word b) { return a ^ b; };
+constexpr auto op_and_or = [] (bitset_word a, bitset_word b, bitset_word c)
+{ return (a & b) | c; };
+constexpr auto op_andn_or = [] (bitset_word a, bitset_word b, bitset_word c)
+{ return (a & ~b) | c; };
+constexpr auto op_or_and = [] (bitset_word a, bitset_word b, bitset_word c)
+{ return (a | b) & c; };
+
+// Reached only for a bit beyond the last word.
+void
+abitset_set (bitset, bitset_bindex)
+{
+  abort ();
+}
+
+void
+abitset_reset (bitset, bitset_bindex)
+{
+}
+
+bool
+abitset_test (bitset, bitset_bindex)
+{
+  return false;
+}
+
+bitset_bindex
+abitset_resize (bitset src, bitset_bindex size)
+{
+  if (bitset_size (src) != size)
+    abort ();
+  return size;
+}
+
+void
+abitset_copy (bitset dst, bitset src)
+{
+  if (dst == src)
+    return;
+  if (dst->b.vtable == src->b.vtable)
+    memcpy (words (dst), words (src), nwords (dst) * sizeof (bitset_word));
+  else
+    bitset_copy_ (dst, src);
+}
+
+void
+abitset_not (bitset dst, bitset src)
+{
+  bitset_word *d = words (dst);
+  bitset_word const *s = words (src);
+  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+    d[i] = ~s[i];
+  abitset_unused_clear (dst);
+}
+
+bool
+abitset_equal_p (bitset dst, bitset src)
+{
+  return !memcmp (words (dst), words (src),
+                  nwords (dst) * sizeof (bitset_word));
+}
+
+bool
+abitset_subset_p (bitset dst, bitset src)
+{
+  bitset_word const *d = words (dst);
+  bitset_word const *s = words (src);
+  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+    if (s[i] & ~d[i])
+      return false;
+  return true;
+}
+
+bool
+abitset_disjoint_p (bitset dst, bitset src)
+{
+  bitset_word const *d = words (dst);
+  bitset_word const *s = words (src);
+  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+    if (s[i] & d[i])
+      return false;
+  return true;
+}
+
+void
+abitset_and (bitset dst, bitset src1, bitset src2)
+{
+  op2 (dst, src1, src2, op_and);
+}
+
+bool
+abitset_and_cmp (bitset dst, bitset src1, bitset src2)
+{
+  return op2_cmp (dst, src1, src2, op_and);
+}
+
+void
+abitset_andn (bitset dst, bitset src1, bitset src2)
+{
+  op2 (dst, src1, src2, op_andn);
+}
+
+bool
+abitset_andn_cmp (bitset dst, bitset src1, bitset src2)
+{
+  return op2_cmp (dst, src1, src2, op_andn);
+}
+
+void
+abitset_or (bitset dst, bitset src1, bitset src2)
+{
+  op2 (dst, src1, src2, op_or);
+}
+
+bool
+abitset_or_cmp (bitset dst, bitset src1, bitset src2)
+{
+  return op2_cmp (dst, src1, src2, op_or);
+}
+
+void
+abitset_xor (bitset dst, bitset src1, bitset src2)
+{
+  op2 (dst, src1, src2, op_xor);
+}
+
+bool
+abitset_xor_cmp (bitset dst, bitset src1, bitset src2)
+{
+  return op2_cmp (dst, src1, src2, op_xor);
+}
+
+void
+abitset_and_or (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  op3 (dst, src1, src2, src3, op_and_or);
+}
+
+bool
+abitset_and_or_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  return op3_cmp (dst, src1, src2, src3, op_and_or);
+}
+
+void
+abitset_andn_or (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  op3 (dst, src1, src2, src3, op_andn_or);
+}
+
+bool
+abitset_andn_or_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  return op3_cmp (dst, src1, src2, src3, op_andn_or);
+}
+
+void
+abitset_or_and (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  op3 (dst, src1, src2, src3, op_or_and);
+}
+
+bool
+abitset_or_and_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  return op3_cmp (dst, src1, src2, src3, op_or_and);
+}
+
+// Store the set bits of WORD, whose bit 0 is bit BITOFF of the set, from
+// the lowest up, while fewer than NUM are in LIST.  Returns the index just
+// past the last one stored, or BITOFF when none was.
+bitset_bindex
+list_word (bitset_word word, bitset_bindex bitoff, bitset_bindex *list,
+           bitset_bindex *count, bitset_bindex num)
+{
+  bitset_bindex after = bitoff;
+  for (; word && *count < num; word &= word - 1)
+    {
+      bitset_bindex bitno = bitoff + __builtin_ctz (word);
+      list[(*count)++] = bitno;
+      after = bitno + 1;
+    }
+  return after;
+}
+
+// The list operation of a set of one word: no word loop.
+bitset_bindex
+abitset_small_list (bitset src, bitset_bindex *list, bitset_bindex num,
+                    bitset_bindex *next)
+{
+  bitset_word word = words (src)[0];
+  if (!word)
+    return 0;
+  bitset_bindex bitno = *next;
+  if (bitno >= bitset_size (src))
+    return 0;
+  bitset_bindex count = 0;
+  bitset_bindex after = list_word (word >> bitno, bitno, list, &count, num);
+  if (count)
+    *next = after;
+  return count;
+}
+
+constexpr bitset_vtable
+abitset_vtable_with (decltype (bitset_vtable::list) list)
+{
+  return {
+    abitset_set, abitset_reset, bitset_toggle_, abitset_test,
+    abitset_resize, bitset_size_, bitset_count_, abitset_empty_p,
+    abitset_ones, abitset_zero, abitset_copy, abitset_disjoint_p,
+    abitset_equal_p, abitset_not, abitset_subset_p,
+    abitset_and, abitset_and_cmp, abitset_andn, abitset_andn_cmp,
+    abitset_or, abitset_or_cmp, abitset_xor, abitset_xor_cmp,
+    abitset_and_or, abitset_and_or_cmp, abitset_andn_or,
+    abitset_andn_or_cmp, abitset_or_and, abitset_or_and_cmp,
+    list, abitset_list_reverse, nullptr, BITSET_ARRAY,
+  };
+}
+
+// Sets of 0 or more than 32 bits, and sets of exactly one word.
+constexpr bitset_vtable abitset_vtable = abitset_vtable_with (abitset_list);
+constexpr bitset_vtable abitset_small_vtable
+  = abitset_vtable_with (abitset_small_list);
+
+} // namespace
+
+size_t
+abitset_bytes (bitset_bindex n_bits)
+{
+  constexpr size_t align = alignof (bitset_union);
+  size_t bytes = offsetof (abitset_struct, words)
+                 + bitset_nwords (n_bits) * sizeof (bitset_word);
+  return (bytes + align - 1) / align * align;
+}
+
+bitset
+abitset_init (bitset bset, bitset_bindex n_bits)
+{
+  bset->b.n_bits = n_bits;
+  bset->b.vtable = 1 <= n_bits && n_bits <= BITSET_WORD_BITS
+                     ? &abitset_small_vtable : &abitset_vtable;
+  bset->b.cindex = 0;
+  bset->b.csize = bitset_nwords (n_bits);
+  bset->b.cdata = reinterpret_cast<bitset_word *> (
+    reinterpret_cast<char *> (bset) + offsetof (abitset_struct, words));
+  return bset;
+}
+
+bool
+abitset_empty_p (bitset dst)
+{
+  bitset_word const *d = words (dst);
+  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+    if (d[i])
+      return false;
+  return true;
+}
+
+void
+abitset_zero (bitset dst)
+{
+  memset (words (dst), 0, nwords (dst) * sizeof (bitset_word));
+}
+
+void
+abitset_ones (bitset dst)
+{
+  memset (words (dst), 0xff, nwords (dst) * sizeof (bitset_word));
+  abitset_unused_clear (dst);
+}
+
+void
+abitset_unused_clear (bitset dst)
+{
+  bitset_bindex last_bit = dst->b.n_bits % BITSET_WORD_BITS;
+  if (last_bit)
+    words (dst)[nwords (dst) - 1] &= bitset_bit (last_bit) - 1;
+}
+
+// Ascending list: zero words are skipped, and a batch with room for a
+// whole word is filled without checking NUM per bit.
+bitset_bindex
+abitset_list (bitset src, bitset_bindex *list, bitset_bindex num,
+              bitset_bindex *next)
+{
+  bitset_word const *w = words (src);
+  bitset_windex n = nwords (src);
+  bitset_bindex bitno = *next;
+  bitset_bindex count = 0;
+  bitset_windex windex;
+  if (!bitno)
+    {
+      for (windex = 0; windex < n && !w[windex]; windex++)
+        continue;
+      if (windex >= n)
+        return 0;
+    }
+  else
+    {
+      if (bitno >= bitset_size (src))
+        return 0;
+      windex = bitno / BITSET_WORD_BITS;
+      unsigned shift = bitno % BITSET_WORD_BITS;
+      if (shift)
+        {
+          bitset_bindex after
+            = list_word (w[windex] >> shift, bitno, list, &count, num);
+          if (count >= num)
+            {
+              *next = after;
+              return count;
+            }
+          windex++;
+        }
+    }
+  for (; windex < n; windex++)
+    {
+      bitset_word word = w[windex];
+      if (!word)
+        continue;
+      bitset_bindex bitoff = windex * BITSET_WORD_BITS;
+      if (count + BITSET_WORD_BITS < num)
+        for (; word; word &= word - 1)
+          list[count++] = bitoff + __builtin_ctz (word);
+      else
+        {
+          bitset_bindex after = list_word (word, bitoff, list, &count, num);
+          if (count >= num)
+            {
+              *next = after;
+              return count;
+            }
+        }
+    }
+  *next = n * BITSET_WORD_BITS;
+  return count;
+}
+
+// Descending list; the cursor counts down from n_bits.
+bitset_bindex
+abitset_list_reverse (bitset src, bitset_bindex *list, bitset_bindex num,
+                      bitset_bindex *next)
+{
+  bitset_bindex n_bits = bitset_size (src);
+  bitset_bindex rbitno = *next;
+  if (rbitno >= n_bits)
+    return 0;
+  bitset_word const *w = words (src);
+  bitset_bindex bitno = n_bits - (rbitno + 1);
+  bitset_windex windex = bitno / BITSET_WORD_BITS;
+  unsigned bitcnt = bitno % BITSET_WORD_BITS;
+  bitset_bindex bitoff = windex * BITSET_WORD_BITS;
+  bitset_bindex count = 0;
+  for (;;)
+    {
+      // The bits of this word at and below BITCNT.
+      bitset_word word = w[windex] & (BITSET_WORD_ALL >> (31 - bitcnt));
+      for (; word; word &= ~bitset_bit (31 - __builtin_clz (word)))
+        {
+          unsigned top = 31 - __builtin_clz (word);
+          list[count++] = bitoff + top;
+          if (count >= num)
+            {
+              *next = n_bits - (bitoff + top);
+              return count;
+            }
+        }
+      bitoff -= BITSET_WORD_BITS;
+      bitcnt = BITSET_WORD_BITS - 1;
+      if (!windex--)
+        break;
+    }
+  // BITOFF has wrapped below 0: the cursor lands at or past the top.
+  *next = n_bits - (bitoff + 1);
+  return count;
+}
