@@ -46,15 +46,36 @@ symbol_list_type_new (uniqstr type_name, location loc)
   return res;
 }
 
+namespace
+{
+// Declaration lists are built by appending one node at a time to the same
+// list: remembering that list's last node keeps each append constant time.
+// symbol_list_free forgets it when it releases either node.
+symbol_list const *append_head = nullptr;
+symbol_list *append_tail = nullptr;
+
+symbol_list *
+last_node (symbol_list *l)
+{
+  while (l->next)
+    l = l->next;
+  return l;
+}
+} // namespace
+
 symbol_list *
 symbol_list_append (symbol_list *list, symbol_list *node)
 {
   if (!list)
-    return node;
-  symbol_list *last = list;
-  while (last->next)
-    last = last->next;
+    {
+      append_head = node;
+      append_tail = last_node (node);
+      return node;
+    }
+  symbol_list *last = last_node (list == append_head ? append_tail : list);
   last->next = node;
+  append_head = list;
+  append_tail = last_node (node);
   return list;
 }
 
@@ -71,6 +92,8 @@ symbol_list_free (symbol_list *l)
   while (l)
     {
       symbol_list *next = l->next;
+      if (l == append_head || l == append_tail)
+        append_head = append_tail = nullptr;
       named_ref_free (l->named_ref);
       if (l->content_type == SYMLIST_TYPE)
         free (l->content.sem_type);

@@ -60,7 +60,9 @@ symbol_list *symbol_list_sym_new (symbol *sym, location loc);
 // A type node owning a private record for TYPE_NAME.
 symbol_list *symbol_list_type_new (uniqstr type_name, location loc);
 
-// LIST with NODE after its last node; NODE when LIST is null.
+// LIST with NODE (and the nodes after it) after its last node; NODE when
+// LIST is null.  Constant time when LIST is the list appended to last; no
+// list may be cut short between two appends.
 symbol_list *symbol_list_append (symbol_list *list, symbol_list *node);
 // NODE linked before LIST.
 symbol_list *symbol_list_prepend (symbol_list *list, symbol_list *node);

@@ -136,6 +136,30 @@ TEST_F (GrammarTest, ListBuilding)
   symbol_list_free (l);
 }
 
+// Appending keeps the order, also across released and rebuilt lists.
+TEST_F (GrammarTest, AppendMany)
+{
+  symbol *syms[3] = {symbol_get ("x", empty_location),
+                     symbol_get ("y", empty_location),
+                     symbol_get ("z", empty_location)};
+  for (int round = 0; round < 3; ++round)
+    {
+      symbol_list *l = nullptr;
+      for (int i = 0; i < 300; ++i)
+        l = symbol_list_append (
+          l, symbol_list_sym_new (syms[(i + round) % 3], empty_location));
+      symbol_list *other = symbol_list_append (
+        nullptr, symbol_list_sym_new (syms[0], empty_location));
+      l = symbol_list_append (l, symbol_list_sym_new (nullptr, empty_location));
+      EXPECT_EQ (symbol_list_length (l), 300);
+      int i = 0;
+      for (symbol_list *n = l; n->content.sym; n = n->next, ++i)
+        ASSERT_EQ (n->content.sym, syms[(i + round) % 3]) << i;
+      symbol_list_free (l);
+      symbol_list_free (other);
+    }
+}
+
 TEST (AssocTest, Names)
 {
   EXPECT_STREQ (assoc_to_string (undef_assoc), "undefined associativity");
