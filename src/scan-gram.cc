@@ -551,7 +551,7 @@ struct directive
   param_type param;             // the value of "%param"
 };
 
-// Sorted by name for the binary search.
+// Sorted by name, as the obsolete spellings below.
 constexpr directive directives[] = {
   {"binary", GRAM_PERCENT_NONASSOC, nullptr, param_none},
   {"code", GRAM_PERCENT_CODE, nullptr, param_none},
@@ -600,37 +600,6 @@ constexpr directive directives[] = {
   {"verbose", GRAM_PERCENT_VERBOSE, nullptr, param_none},
   {"yacc", GRAM_PERCENT_YACC, nullptr, param_none},
 };
-constexpr size_t ndirectives = sizeof directives / sizeof *directives;
-
-constexpr bool
-directives_sorted ()
-{
-  for (size_t i = 1; i < ndirectives; ++i)
-    if (!(directives[i - 1].name < directives[i].name))
-      return false;
-  return true;
-}
-static_assert (directives_sorted (), "directives must be sorted by name");
-
-// The entry of NAME, or -1.
-int
-directive_find (std::string_view name)
-{
-  size_t lo = 0, hi = ndirectives;
-  while (lo < hi)
-    {
-      size_t mid = (lo + hi) / 2;
-      int cmp = name.compare (directives[mid].name);
-      if (!cmp)
-        return mid;
-      if (cmp < 0)
-        hi = mid;
-      else
-        lo = mid + 1;
-    }
-  return -1;
-}
-
 // Obsolete spellings: alone (BARE), followed by white space and "="
 // (EQUAL), or both.
 struct obsolete_directive
@@ -660,15 +629,36 @@ constexpr obsolete_directive obsolete_directives[] = {
   {"token_table", "%token-table", true, false},
 };
 
-int
-obsolete_find (std::string_view name)
+// Whether TABLE is sorted by name, for table_find.
+template <typename Entry, size_t N>
+constexpr bool
+table_sorted (Entry const (&table)[N])
 {
-  int i = 0;
-  for (auto const &d : obsolete_directives)
+  for (size_t i = 1; i < N; ++i)
+    if (!(table[i - 1].name < table[i].name))
+      return false;
+  return true;
+}
+static_assert (table_sorted (directives), "directives sorted by name");
+static_assert (table_sorted (obsolete_directives),
+               "obsolete directives sorted by name");
+
+// The index of the entry of NAME in TABLE, or -1.
+template <typename Entry, size_t N>
+int
+table_find (Entry const (&table)[N], std::string_view name)
+{
+  size_t lo = 0, hi = N;
+  while (lo < hi)
     {
-      if (d.name == name)
-        return i;
-      ++i;
+      size_t mid = (lo + hi) / 2;
+      int cmp = name.compare (table[mid].name);
+      if (!cmp)
+        return mid;
+      if (cmp < 0)
+        hi = mid;
+      else
+        lo = mid + 1;
     }
   return -1;
 }
@@ -709,8 +699,8 @@ offer_percent (match &best)
   if (size_t len = id_length (1))
     {
       std::string_view name (lookahead_text (1), len);
-      int d = directive_find (name);
-      int o = obsolete_find (name);
+      int d = table_find (directives, name);
+      int o = table_find (obsolete_directives, name);
       if (d >= 0)
         offer (best, r_directive, 1 + len, d);
       if (o >= 0 && obsolete_directives[o].bare)
