@@ -3,16 +3,19 @@
 
 #include <clocale>
 
+#include "bitset_stats.hh"
 #include "closeout.hh"
 #include "complain.hh"
 #include "files.hh"
 #include "getargs.hh"
+#include "gram.hh"
 #include "location.hh"
 #include "muscle-tab.hh"
 #include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
 #include "scan-code.hh"
+#include "scan-gram.hh"
 #include "timevar.hh"
 #include "uniqstr.hh"
 
@@ -69,6 +72,9 @@ main (int argc, char *argv[])
   timevar_report = trace_flag & trace_time;
   init_timevar ();
   timevar_start (TV_TOTAL);
+  // Before any set exists, so that every set of the run is counted.
+  if (trace_flag & trace_bitsets)
+    bitset_stats_enable ();
 
   // The grammar file and the front-end %define variables.
   timevar_push (TV_READER);
@@ -86,12 +92,17 @@ main (int argc, char *argv[])
   // them, and the scanners' stores the symbols and rules that point into
   // them.
   timevar_push (TV_FREE);
+  grammar_free ();
   output_file_names_free ();
+  gram_scanner_free ();
   muscle_free ();
   uniqstrs_free ();
   code_scanner_free ();
   quotearg_free ();
   timevar_pop (TV_FREE);
+
+  if (trace_flag & trace_bitsets)
+    bitset_stats_dump (stderr);
 
   return finish ();
 }
