@@ -37,8 +37,8 @@ template <typename T>
 size_t
 hash_record (void const *entry, size_t n_buckets)
 {
-  uintptr_t key = reinterpret_cast<uintptr_t> (static_cast<T const *> (entry)->tag);
-  return key % n_buckets;
+  uniqstr tag = static_cast<T const *> (entry)->tag;
+  return reinterpret_cast<uintptr_t> (tag) % n_buckets;
 }
 
 template <typename T>
@@ -359,7 +359,8 @@ token_number_release (symbol_number k)
     symbol_table,
     [] (void *entry, void *data) {
       symbol *s = static_cast<symbol *> (entry);
-      if (s->class_ == token_sym && s->number > *static_cast<symbol_number *> (data))
+      symbol_number freed = *static_cast<symbol_number *> (data);
+      if (s->class_ == token_sym && s->number > freed)
         --s->number;
       return true;
     },

@@ -265,11 +265,15 @@ TEST_F (GrammarTest, DefaultCodeFallBack)
              &star->props[destructor]);
 }
 
-TEST_F (GrammarTest, StartSymbolChecks)
+TEST_F (GrammarTest, FatalErrors)
 {
   EXPECT_EXIT (gf::read ("%start A\n%token A\n%%\na: A;"),
                testing::ExitedWithCode (1),
                "fixture.y:1.8: fatal error: the start symbol A is a token\n");
+  nsyms = SYMBOL_NUMBER_MAXIMUM;
+  EXPECT_EXIT (symbol_get ("A", empty_location), testing::ExitedWithCode (1),
+               "fatal error: too many symbols in input grammar \\(limit is"
+               " 2147483647\\)\n");
 }
 
 // The tags of the diagnostics in TEXT, in order.
