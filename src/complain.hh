@@ -28,7 +28,7 @@ enum warnings
   Wall = Weverything & ~Wyacc
 };
 
-inline warnings
+constexpr warnings
 operator| (warnings a, warnings b)
 {
   return static_cast<warnings> (static_cast<int> (a) | static_cast<int> (b));

@@ -187,4 +187,14 @@ union GRAM_STYPE
 // position from LOC->start.
 int gram_lex (GRAM_STYPE *val, location *loc);
 
+// Parse the grammar file: 0 when accepted (also after recovered syntax
+// errors), 1 when recovery failed, 2 when memory ran out.
+int gram_parse ();
+// Nonzero turns the parser's traces on.
+extern int gram_debug;
+// Report a syntax error.
+void gram_error (location const *loc, char const *msg);
+// The display name of token CODE.
+char const *token_name (int code);
+
 #endif

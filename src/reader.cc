@@ -1,17 +1,143 @@
-// The grammar reader: reads the grammar file and prepares the front-end
-// %define variables.
+// The grammar reader: reads the grammar file through the grammar-file
+// parser, builds the rule list (turning inner actions into rules of their
+// own), checks the grammar and packs it into `rules' and `ritem'.
 #include "reader.hh"
 
-#include "files.hh"
-#include "muscle-tab.hh"
 #include "system.hh"
 
+#include "complain.hh"
+#include "files.hh"
+#include "getargs.hh"
+#include "gram.hh"
+#include "muscle-tab.hh"
+#include "parse-gram.hh"
+#include "quotearg.hh"
+#include "scan-code.hh"
+#include "scan-gram.hh"
+#include "symlist.hh"
+#include "symtab.hh"
+
+merger_list *merge_functions = nullptr;
 bool union_seen = false;
 bool tag_seen = false;
+bool default_prec = true;
+int expected_sr_conflicts = -1;
+int expected_rr_conflicts = -1;
 
 namespace
 {
-// Default the variables the analysis reads, then check their values.
+// The rule list: every rule is its left-hand-side node, its right-hand
+// side nodes and an end marker.
+symbol_list *grammar = nullptr;
+symbol_list *grammar_end = nullptr;
+// The left-hand-side node of the rule being built.
+symbol_list *current_rule = nullptr;
+// The last node before the current rule: mid-rule rules go after it.
+symbol_list *previous_rule_end = nullptr;
+// A start symbol was set.
+bool start_flag = false;
+
+// Append a node for SYM (null: an end marker) to the rule list.
+symbol_list *
+grammar_symbol_append (symbol *sym, location loc)
+{
+  symbol_list *p = symbol_list_sym_new (sym, loc);
+  if (grammar_end)
+    grammar_end->next = p;
+  else
+    grammar = p;
+  grammar_end = p;
+  // An end marker is counted with its left-hand side.
+  if (sym)
+    ++nritems;
+  return p;
+}
+
+// Attach NAME to NODE, unless it only repeats the symbol's own name.
+void
+assign_named_ref (symbol_list *node, named_ref *name)
+{
+  symbol *sym = node->content.sym;
+  if (name->id == sym->tag)
+    {
+      complain (&name->loc, Wother, _("duplicated symbol name for %s ignored"),
+                quote (sym->tag));
+      named_ref_free (name);
+    }
+  else
+    node->named_ref = name;
+}
+
+// Turn the pending action of the current rule into the rule of a new
+// nonterminal, inserted before the current rule, and append that
+// nonterminal to the current rule.
+void
+grammar_midrule_action ()
+{
+  code_props action = current_rule->action_props;
+  location dummy_loc = action.location;
+  symbol *dummy = dummy_symbol_get (dummy_loc);
+  symbol_list *midrule = symbol_list_sym_new (dummy, dummy_loc);
+
+  ++nrules;
+  ++nritems;
+  code_props_rule_action_init (&midrule->action_props, action.code,
+                               action.location, midrule, nullptr,
+                               action.is_predicate);
+  code_props_none_init (&current_rule->action_props);
+
+  if (previous_rule_end)
+    previous_rule_end->next = midrule;
+  else
+    grammar = midrule;
+  midrule->next = symbol_list_sym_new (nullptr, dummy_loc);
+  midrule->next->next = current_rule;
+  previous_rule_end = midrule->next;
+
+  grammar_current_rule_symbol_append (dummy, dummy_loc, action.named_ref);
+  grammar_end->midrule = midrule;
+  midrule->midrule_parent_rule = current_rule;
+  midrule->midrule_parent_rhs_index = symbol_list_length (current_rule->next);
+}
+
+// The number of the %merge function NAME, registered on first use; 0
+// without %glr-parser.
+int
+get_merge_function (uniqstr name)
+{
+  if (!glr_parser)
+    return 0;
+  merger_list **tail = &merge_functions;
+  int n = 1;
+  for (; *tail; tail = &(*tail)->next, ++n)
+    if ((*tail)->name == name)
+      return n;
+  merger_list *m = XCALLOC<merger_list> (1);
+  m->name = uniqstr_new (name);
+  *tail = m;
+  return n;
+}
+
+// Whether the value of node S must be used: it has a destructor, or it is
+// the value of a mid-rule action that some action uses.
+bool
+symbol_should_be_used (symbol_list const *s, bool *midrule_warning)
+{
+  if (symbol_code_props_get (s->content.sym, destructor)->code)
+    return true;
+  if ((s->midrule && s->midrule->action_props.is_value_used)
+      || (s->midrule_parent_rule
+          && symbol_list_n_get (s->midrule_parent_rule,
+                                s->midrule_parent_rhs_index)
+               ->action_props.is_value_used))
+    {
+      *midrule_warning = true;
+      return true;
+    }
+  return false;
+}
+
+// Default the %define variables the analysis reads, then check them.
 void
 prepare_percent_define_front_end_variables ()
 {
@@ -31,12 +157,378 @@ prepare_percent_define_front_end_variables ()
   };
   muscle_percent_define_check_values (values);
 }
+
+// Pack the rule list into `rules' and `ritem'.
+void
+packgram ()
+{
+  unsigned itemno = 0;
+  rule_number ruleno = 0;
+  ritem = XNMALLOC<item_number> (nritems + 1);
+  *ritem++ = 0;
+  rules = XNMALLOC<rule> (nrules);
+
+  for (symbol_list *p = grammar; p; p = p->next)
+    {
+      symbol *ruleprec = p->ruleprec;
+      rule &r = rules[ruleno];
+      record_merge_function_type (p->merger, p->content.sym->type_name,
+                                  p->merger_declaration_location);
+      r.user_number = ruleno;
+      r.number = ruleno;
+      r.lhs = p->content.sym;
+      r.rhs = ritem + itemno;
+      r.prec = nullptr;
+      r.dprec = p->dprec;
+      r.merger = p->merger;
+      r.precsym = nullptr;
+      r.location = p->location;
+      r.useful = true;
+      r.action = p->action_props.code;
+      r.action_location = p->action_props.location;
+      r.is_predicate = p->action_props.is_predicate;
+
+      // A mid-rule value that is set or used makes its symbol "@N", a
+      // name the default %destructor and %printer apply to.
+      if (p->midrule_parent_rule
+          && (p->action_props.is_value_used
+              || symbol_list_n_get (p->midrule_parent_rule,
+                                    p->midrule_parent_rhs_index)
+                   ->action_props.is_value_used))
+        p->content.sym->tag = uniqstr_new (p->content.sym->tag + 1);
+
+      // Rule 0 has no action: its symbols would look unused.
+      if (p != grammar)
+        grammar_rule_check (p);
+
+      int rule_length = 0;
+      for (p = p->next; p->content.sym; p = p->next)
+        {
+          ++rule_length;
+          if (rule_length == INT_MAX)
+            complain (&r.location, fatal, _("rule is too long"));
+          ritem[itemno++] = symbol_number_as_item_number (p->content.sym->number);
+          // By default a rule takes the precedence of its last token.
+          if (p->content.sym->class_ == token_sym && default_prec)
+            r.prec = p->content.sym;
+        }
+      if (ruleprec)
+        {
+          r.precsym = ruleprec;
+          r.prec = ruleprec;
+        }
+      ritem[itemno++] = rule_number_as_item_number (ruleno);
+      aver (itemno < ITEM_NUMBER_MAX);
+      ++ruleno;
+      aver (ruleno < RULE_NUMBER_MAX);
+    }
+  aver (itemno == nritems);
+
+  if (trace_flag & trace_sets)
+    ritem_print (stderr);
+}
+
+// The first rule whose left-hand side is not a mid-rule symbol.
+symbol_list *
+first_user_rule ()
+{
+  symbol_list *node = grammar;
+  while (node && symbol_is_dummy (node->content.sym))
+    {
+      for (node = node->next; node && node->content.sym; node = node->next)
+        continue;
+      if (node)
+        node = node->next;
+    }
+  return node;
+}
+
+// Check the grammar as a whole, add rule 0, number the symbols, translate
+// the actions and pack the rules.
+void
+check_and_convert_grammar ()
+{
+  if (nrules == 0)
+    complain (nullptr, fatal, _("no rules in the input grammar"));
+
+  // No token took the user number 0: the end token is "$end".
+  if (!endtoken)
+    {
+      endtoken = symbol_get ("$end", empty_location);
+      endtoken->class_ = token_sym;
+      endtoken->number = 0;
+      endtoken->user_token_number = 0;
+    }
+
+  symbols_check_defined ();
+
+  if (!start_flag)
+    {
+      symbol_list *node = first_user_rule ();
+      aver (node);
+      grammar_start_symbol_set (node->content.sym,
+                                node->content.sym->location);
+    }
+
+  // Rule 0: $accept: start $end, located at the first rule.
+  {
+    symbol_list *p = symbol_list_sym_new (accept, empty_location);
+    p->location = grammar->location;
+    p->next = symbol_list_sym_new (startsymbol, empty_location);
+    p->next->next = symbol_list_sym_new (endtoken, empty_location);
+    p->next->next->next = symbol_list_sym_new (nullptr, empty_location);
+    p->next->next->next->next = grammar;
+    nrules += 1;
+    nritems += 3;
+    grammar = p;
+  }
+
+  aver (nsyms <= SYMBOL_NUMBER_MAXIMUM);
+  aver (nsyms == ntokens + nvars);
+
+  symbols_pack ();
+
+  // Every action is translated before any rule is checked: the checks
+  // read the value-use flags that translation sets.
+  for (symbol_list *p = grammar; p; p = p->next)
+    code_props_translate_code (&p->action_props);
+
+  packgram ();
+  symbol_list_free (grammar);
+  grammar = grammar_end = current_rule = previous_rule_end = nullptr;
+}
+} // namespace
+
+void
+grammar_start_symbol_set (symbol *sym, location loc)
+{
+  if (start_flag)
+    complain (&loc, complaint, _("multiple %s declarations"), "%start");
+  else
+    {
+      start_flag = true;
+      startsymbol = sym;
+      startsymbol_location = loc;
+    }
+}
+
+void
+grammar_current_rule_begin (symbol *lhs, location loc,
+                            named_ref *lhs_named_ref)
+{
+  ++nrules;
+  previous_rule_end = grammar_end;
+  symbol_list *p = grammar_symbol_append (lhs, loc);
+  if (lhs_named_ref)
+    assign_named_ref (p, named_ref_copy (lhs_named_ref));
+  current_rule = grammar_end;
+
+  if (lhs->class_ == unknown_sym)
+    symbol_class_set (lhs, nterm_sym, empty_location, false);
+  else if (lhs->class_ == token_sym)
+    complain (&loc, complaint, _("rule given for %s, which is a token"),
+              lhs->tag);
+}
+
+void
+grammar_current_rule_symbol_append (symbol *sym, location loc,
+                                    named_ref *nref)
+{
+  if (current_rule->action_props.code)
+    grammar_midrule_action ();
+  symbol_list *p = grammar_symbol_append (sym, loc);
+  if (nref)
+    assign_named_ref (p, nref);
+  if (sym->status == undeclared || sym->status == used)
+    sym->status = needed;
+}
+
+void
+grammar_current_rule_action_append (char const *action, location loc,
+                                    named_ref *nref, bool is_predicate)
+{
+  if (current_rule->action_props.code)
+    grammar_midrule_action ();
+  code_props_rule_action_init (&current_rule->action_props, action, loc,
+                               current_rule, nref, is_predicate);
+}
+
+void
+grammar_current_rule_end (location loc)
+{
+  grammar_symbol_append (nullptr, grammar_end->location);
+  current_rule->location = loc;
+}
+
+void
+grammar_current_rule_prec_set (symbol *precsym, location loc)
+{
+  symbol_class_set (precsym, token_sym, loc, false);
+  if (current_rule->ruleprec)
+    duplicate_directive ("%prec", current_rule->ruleprec->location, loc);
+  else
+    current_rule->ruleprec = precsym;
+}
+
+void
+grammar_current_rule_empty_set (location loc)
+{
+  // %empty in the grammar turns on the warnings about empty rules
+  // without it, unless the user chose otherwise.
+  if (warning_is_unset (Wempty_rule))
+    warning_argmatch ("empty-rule", 0, 0);
+  if (current_rule->percent_empty_loc.start.file)
+    duplicate_directive ("%empty", current_rule->percent_empty_loc, loc);
+  else
+    current_rule->percent_empty_loc = loc;
+}
+
+void
+grammar_current_rule_dprec_set (int dprec, location loc)
+{
+  if (!glr_parser)
+    complain (&loc, Wother, _("%s affects only GLR parsers"), "%dprec");
+  if (dprec <= 0)
+    complain (&loc, complaint, _("%s must be followed by positive number"),
+              "%dprec");
+  else if (current_rule->dprec != 0)
+    duplicate_directive ("%dprec", current_rule->dprec_location, loc);
+  else
+    {
+      current_rule->dprec = dprec;
+      current_rule->dprec_location = loc;
+    }
+}
+
+void
+grammar_current_rule_merge_set (uniqstr name, location loc)
+{
+  if (!glr_parser)
+    complain (&loc, Wother, _("%s affects only GLR parsers"), "%merge");
+  if (current_rule->merger != 0)
+    duplicate_directive ("%merge", current_rule->merger_declaration_location,
+                         loc);
+  else
+    {
+      current_rule->merger = get_merge_function (name);
+      current_rule->merger_declaration_location = loc;
+    }
+}
+
+void
+grammar_rule_check (symbol_list const *r)
+{
+  symbol const *lhs = r->content.sym;
+  symbol const *first_rhs = r->next->content.sym;
+  bool has_rhs = first_rhs != nullptr;
+
+  // The default action is $$ = $1: the types must agree.
+  if (!r->action_props.code && lhs->type_name)
+    {
+      if (has_rhs)
+        {
+          uniqstr rhs_type = first_rhs->type_name ? first_rhs->type_name
+                                                  : uniqstr_new ("");
+          if (!UNIQSTR_EQ (lhs->type_name, rhs_type))
+            complain (&r->location, Wother,
+                      _("type clash on default action: <%s> != <%s>"),
+                      lhs->type_name, rhs_type);
+        }
+      else
+        complain (&r->location, Wother,
+                  _("empty rule for typed nonterminal, and no action"));
+    }
+
+  // Values that should be used but are not; the default action uses $$
+  // and $1.
+  {
+    int n = 0;
+    for (symbol_list const *l = r; l && l->content.sym; l = l->next, ++n)
+      {
+        bool midrule_warning = false;
+        if (!l->action_props.is_value_used
+            && symbol_should_be_used (l, &midrule_warning)
+            && (r->action_props.code || (n != 0 && n != 1)))
+          {
+            warnings w = midrule_warning ? Wmidrule_values : Wother;
+            if (n)
+              complain (&l->location, w, _("unused value: $%d"), n);
+            else
+              complain (&l->location, w, _("unset value: $$"));
+          }
+      }
+  }
+
+  if (r->percent_empty_loc.start.file && has_rhs)
+    complain (&r->percent_empty_loc, complaint, _("%%empty on non-empty rule"));
+  else if (!r->percent_empty_loc.start.file && !has_rhs
+           && !r->midrule_parent_rule)
+    complain (&r->location, Wempty_rule, _("empty rule without %%empty"));
+
+  if (r->ruleprec && r->ruleprec->tag[0] != '\'' && r->ruleprec->tag[0] != '"'
+      && r->ruleprec->status != declared && !r->ruleprec->prec)
+    complain (&r->location, Wother, _("token for %%prec is not defined: %s"),
+              r->ruleprec->tag);
+}
+
+void
+record_merge_function_type (int merger, uniqstr type, location declaration_loc)
+{
+  if (merger <= 0)
+    return;
+  if (!type)
+    type = uniqstr_new ("");
+  merger_list *m = merge_functions;
+  for (int n = 1; m && n < merger; ++n)
+    m = m->next;
+  aver (m);
+  if (m->type && !UNIQSTR_EQ (m->type, type))
+    {
+      unsigned indent = 0;
+      complain_indent (&declaration_loc, complaint, &indent,
+                       _("result type clash on merge function %s: "
+                         "<%s> != <%s>"),
+                       quote (m->name), type, m->type);
+      indent += 4;
+      complain_indent (&m->type_declaration_location, complaint, &indent,
+                       _("previous declaration"));
+    }
+  m->type = type;
+  m->type_declaration_location = declaration_loc;
+}
+
+void
+free_merger_functions ()
+{
+  while (merge_functions)
+    {
+      merger_list *next = merge_functions->next;
+      free (merge_functions);
+      merge_functions = next;
+    }
 }
 
 void
 reader ()
 {
-  FILE *in = xfopen (grammar_file, "r");
+  // The predefined symbols take the first numbers of their classes.
+  symbols_new ();
+  accept = symbol_get ("$accept", empty_location);
+  symbol_class_set (accept, nterm_sym, empty_location, false);
+  errtoken = symbol_get ("error", empty_location);
+  symbol_class_set (errtoken, token_sym, empty_location, false);
+  undeftoken = symbol_get ("$undefined", empty_location);
+  symbol_class_set (undeftoken, token_sym, empty_location, false);
+
+  gram_in = xfopen (grammar_file, "r");
+  gram__flex_debug = trace_flag & trace_scan;
+  gram_debug = trace_flag & trace_parse;
+  gram_scanner_initialize ();
+  gram_parse ();
   prepare_percent_define_front_end_variables ();
-  xfclose (in);
+
+  if (complaint_status < status_complaint)
+    check_and_convert_grammar ();
+
+  xfclose (gram_in);
 }

@@ -284,6 +284,12 @@ class Analysis:
         for name, (num, alias, tag) in g.tokens.items():
             if num == 0:
                 eof_name = name
+        # Tokens without a number take 258 onwards, in declaration order.
+        code = 258
+        for name, entry in g.tokens.items():
+            if entry[0] is None:
+                entry[0] = code
+                code += 1
         self.symbols = [eof_name, 'error', '$undefined']
         self.symbols += [t for t in g.tokens if t != eof_name]
         self.ntokens = len(self.symbols)
@@ -583,6 +589,9 @@ def generate(a, driver):
         row = [a.trans[s].get(n, -1) for n in range(a.ntokens, a.nsyms)]
         w('  {' + ','.join(str(x) for x in row) + '},\n')
     w('};\n\n')
+    w('// Tokens still to shift before a new syntax error is reported.\n')
+    w('int yyerrstatus;\n')
+    w('#define yyerrok (yyerrstatus = 0)\n\n')
     w('} // namespace\n\n')
 
     # Actions.
