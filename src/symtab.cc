@@ -350,7 +350,8 @@ namespace
 {
 // Token number K was given up: the tokens numbered after it move down by
 // one, so that tokens stay below ntokens, keep their order, and no two
-// symbols share a position.  Happens at most once per run.
+// symbols share a position.  Happens at most once per run; the order of
+// the visit does not matter.
 void
 token_number_release (symbol_number k)
 {
