@@ -1,6 +1,5 @@
-// The grammar-file scanner: a hand-written longest-match scanner with one
-// table of rules per state, over input read in blocks with CR LF and CR
-// read as LF.
+// The grammar-file scanner: longest match over the rules of each state, on
+// input read in blocks with CR LF and a lone CR read as LF.
 #include "scan-gram.hh"
 
 #include "system.hh"
