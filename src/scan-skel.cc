@@ -1,0 +1,520 @@
+// The skeleton post-processor: a longest-match scanner over the macro
+// processor's output with three modes (text, directive argument, after a
+// separator), acting on the "@" directives it finds.
+#include "scan-skel.hh"
+
+#include <obstack.h>
+
+#include <string>
+
+#include "basename-lgpl.hh"
+#include "complain.hh"
+#include "files.hh"
+#include "getargs.hh"
+#include "location.hh"
+#include "quotearg.hh"
+#include "system.hh"
+
+#define obstack_chunk_alloc xmalloc
+#define obstack_chunk_free free
+
+namespace
+{
+typedef void (*at_directive) (int argc, char *argv[], char **out_namep,
+                              int *out_linenop);
+
+enum scan_mode
+{
+  text_mode,      // copying text to the output
+  argument_mode,  // inside a directive's parentheses
+  separator_mode  // just after "@,"
+};
+
+// The rules, numbered for the debugging trace.
+enum rule
+{
+  rule_at_at = 1,
+  rule_at_lbrace,
+  rule_at_rbrace,
+  rule_at_quote,
+  rule_at_newline,
+  rule_oline,
+  rule_ofile,
+  rule_directive,
+  rule_invalid_at,
+  rule_newline,
+  rule_text,
+  rule_arg_text,
+  rule_arg_at_at,
+  rule_arg_at_lbrace,
+  rule_arg_at_rbrace,
+  rule_arg_at_quote,
+  rule_arg_at_newline,
+  rule_arg_end_word,
+  rule_arg_invalid_at,
+  rule_separator_blank,
+  rule_separator_other
+};
+
+constexpr int max_words = 9;
+
+// Scanner state of one scan_skel run.
+FILE *skel_out;
+char *out_name;
+int out_lineno;
+char *argv[max_words];
+int argc;
+at_directive at_ptr;
+scan_mode mode;
+bool skel_trace;
+
+// The directive words; one directive's words are released together.
+obstack obstack_for_string;
+bool obstack_for_string_initialized = false;
+
+// Indentation cell of "@complain(" diagnostics, kept between directives
+// so that a "note" indents under the diagnostic before it.
+unsigned indent = 0;
+
+// Bytes of the input, with one byte of push-back.
+struct skel_input
+{
+  FILE *in;
+  int pushed = EOF;
+
+  int
+  get ()
+  {
+    if (pushed != EOF)
+      {
+        int c = pushed;
+        pushed = EOF;
+        return c;
+      }
+    int c = getc_unlocked (in);
+    if (c == EOF && ferror (in))
+      {
+        fputs ("input in flex scanner failed\n", stderr);
+        exit (2);
+      }
+    return c;
+  }
+
+  void
+  unget (int c)
+  {
+    pushed = c;
+  }
+};
+
+void
+trace_rule (rule r, std::string const &text)
+{
+  if (skel_trace)
+    fprintf (stderr, "--accepting rule at line %ld (\"%s\")\n",
+             static_cast<long> (r), text.c_str ());
+}
+
+void
+trace_eof ()
+{
+  if (skel_trace)
+    {
+      fputs ("--(end of buffer or a NUL)\n", stderr);
+      fprintf (stderr, "--EOF (start condition %d)\n", static_cast<int> (mode));
+    }
+}
+
+[[noreturn]] void
+fail_for_invalid_at (char const *at)
+{
+  complain (nullptr, fatal, "invalid @ in skeleton: %s", at);
+  abort ();
+}
+
+[[noreturn]] void
+fail_for_at_directive_too_many_args (char const *at_directive_name)
+{
+  complain (nullptr, fatal, _("too many arguments for %s directive in skeleton"),
+            at_directive_name);
+  abort ();
+}
+
+[[noreturn]] void
+fail_for_at_directive_too_few_args (char const *at_directive_name)
+{
+  complain (nullptr, fatal, _("too few arguments for %s directive in skeleton"),
+            at_directive_name);
+  abort ();
+}
+
+// Output of the directive handlers.
+
+// Close the current output file, if any, and release its name *OUT_NAMEP.
+void
+output_close (char **out_namep)
+{
+  if (*out_namep)
+    {
+      free (*out_namep);
+      *out_namep = nullptr;
+      xfclose (skel_out);
+    }
+}
+
+// "@output(NAME@)": the following text goes to NAME, checked against the
+// grammar file and the earlier outputs; to "/dev/null" once any error has
+// been reported.
+void
+at_output (int argc, char *argv[], char **out_namep, int *out_linenop)
+{
+  if (argc > 2)
+    fail_for_at_directive_too_many_args (argv[0]);
+  output_close (out_namep);
+  *out_namep = xstrdup (argv[1]);
+  output_file_name_check (out_namep, true);
+  skel_out = xfopen (complaint_status != status_none ? "/dev/null"
+                                                     : *out_namep,
+                     "w");
+  *out_linenop = 1;
+}
+
+// "@basename(PATH@)": the last component of PATH.
+void
+at_basename (int argc, char *argv[], char **, int *)
+{
+  if (argc > 2)
+    fail_for_at_directive_too_many_args (argv[0]);
+  fputs (last_component (argv[1]), skel_out);
+}
+
+struct complain_kind
+{
+  char const *name;
+  warnings flags;
+};
+
+constexpr complain_kind complain_kinds[] = {
+  {"complain", complaint},
+  {"deprecated", Wdeprecated},
+  {"fatal", fatal},
+  {"note", complaint | silent | no_caret},
+  {"warn", Wother},
+};
+
+// The diagnostic flags of a "@complain(" kind; the skeletons use no other.
+warnings
+flag (char const *arg)
+{
+  for (complain_kind const &k : complain_kinds)
+    if (STREQ (arg, k.name))
+      return k.flags;
+  aver (!"valid @complain kind");
+  return Wnone;
+}
+
+// "@complain(KIND@,START@,END@,MESSAGE@,ARG...@)": a diagnostic, located
+// when START is not empty; a "note" is a related note of the diagnostic
+// before it.
+void
+at_complain (int argc, char *argv[], char **, int *)
+{
+  warnings w = flag (argv[1]);
+  if (argc < 4)
+    fail_for_at_directive_too_few_args (argv[0]);
+  location loc;
+  location *locp = nullptr;
+  if (*argv[2])
+    {
+      boundary_set_from_string (&loc.start, argv[2]);
+      boundary_set_from_string (&loc.end, argv[3]);
+      locp = &loc;
+    }
+  if (w & silent)
+    indent += 4;
+  else
+    indent = 0;
+  complain_args (locp, w, &indent, argc - 4, argv + 4);
+  if (w & silent)
+    indent -= 4;
+}
+
+// Directive words.
+
+// Start the directive named NAME (its "(" removed) with handler FUN.
+void
+at_init (char const *name, at_directive fun)
+{
+  argv[0] = static_cast<char *> (
+    obstack_copy0 (&obstack_for_string, name, strlen (name)));
+  argc = 1;
+  at_ptr = fun;
+  mode = argument_mode;
+}
+
+// "@," or "@)": the word being grown becomes the next argument; "@)" runs
+// the directive and releases its words.
+void
+end_word (bool last)
+{
+  if (argc == max_words)
+    fail_for_at_directive_too_many_args (argv[0]);
+  obstack_1grow (&obstack_for_string, '\0');
+  argv[argc++] = static_cast<char *> (obstack_finish (&obstack_for_string));
+  if (!last)
+    {
+      mode = separator_mode;
+      return;
+    }
+  at_ptr (argc, argv, &out_name, &out_lineno);
+  obstack_free (&obstack_for_string, argv[0]);
+  argc = 0;
+  mode = text_mode;
+}
+
+// Whether C continues the word after an "@" in text mode (strchr also
+// finds the NUL).
+bool
+word_byte (int c)
+{
+  return c != EOF && !strchr ("@{}'(\n", c);
+}
+
+struct directive
+{
+  char const *name;
+  at_directive handler;
+};
+
+constexpr directive directives[] = {
+  {"@basename", at_basename},
+  {"@complain", at_complain},
+  {"@output", at_output},
+};
+
+directive const *
+find_directive (std::string const &name)
+{
+  for (directive const &d : directives)
+    if (name == d.name)
+      return &d;
+  return nullptr;
+}
+
+// Text mode, after "@" alone: the byte C that follows makes an escape,
+// else the "@" alone is invalid.
+void
+scan_text_escape (skel_input &s, std::string &tok, int c)
+{
+  static constexpr char escapes[] = "@{}'\n";
+  static constexpr rule rules[] = {rule_at_at, rule_at_lbrace, rule_at_rbrace,
+                                   rule_at_quote, rule_at_newline};
+  char const *replacement;
+  switch (c)
+    {
+    case '@': replacement = "@"; break;
+    case '{': replacement = "["; break;
+    case '}': replacement = "]"; break;
+    case '\'': replacement = ""; break;
+    case '\n': replacement = ""; break;
+    default:
+      s.unget (c);
+      trace_rule (rule_invalid_at, tok);
+      fail_for_invalid_at (tok.c_str ());
+    }
+  tok.push_back (static_cast<char> (c));
+  trace_rule (rules[strchr (escapes, c) - escapes], tok);
+  fputs (replacement, skel_out);
+}
+
+// Text mode, a token that starts with "@": the longest run of word bytes
+// after it, then the byte C that ends the run decides, longest match
+// first, between "@oline@", "@ofile@", a directive and an invalid "@".
+void
+scan_text_at (skel_input &s, std::string &tok)
+{
+  tok = "@";
+  int c;
+  while (word_byte (c = s.get ()))
+    tok.push_back (static_cast<char> (c));
+  if (tok.size () == 1)
+    return scan_text_escape (s, tok, c);
+  bool oline = tok == "@oline", ofile = tok == "@ofile";
+  directive const *d = c == '(' ? find_directive (tok) : nullptr;
+  if (c == '@' && (oline || ofile))
+    {
+      tok.push_back ('@');
+      trace_rule (oline ? rule_oline : rule_ofile, tok);
+      if (oline)
+        fprintf (skel_out, "%d", out_lineno + 1);
+      else
+        fputs (quotearg_style (c_quoting_style, out_name ? out_name : ""),
+               skel_out);
+      return;
+    }
+  if (d)
+    {
+      trace_rule (rule_directive, tok + "(");
+      return at_init (d->name, d->handler);
+    }
+  s.unget (c);
+  trace_rule (rule_invalid_at, tok);
+  fail_for_invalid_at (tok.c_str ());
+}
+
+// Text mode: one token; false at the end of the input, where the current
+// output file is closed.
+bool
+scan_text (skel_input &s, std::string &tok)
+{
+  int c = s.get ();
+  if (c == EOF)
+    {
+      trace_eof ();
+      output_close (&out_name);
+      return false;
+    }
+  if (c == '@')
+    {
+      scan_text_at (s, tok);
+      return true;
+    }
+  if (c == '\n')
+    {
+      out_lineno++;
+      putc_unlocked ('\n', skel_out);
+      trace_rule (rule_newline, "\n");
+      return true;
+    }
+  tok.clear ();
+  do
+    tok.push_back (static_cast<char> (c));
+  while ((c = s.get ()) != EOF && c != '@' && c != '\n');
+  s.unget (c);
+  fwrite (tok.data (), 1, tok.size (), skel_out);
+  trace_rule (rule_text, tok);
+  return true;
+}
+
+[[noreturn]] void
+fail_for_unclosed_directive ()
+{
+  trace_eof ();
+  complain (nullptr, fatal, _("unclosed %s directive in skeleton"), argv[0]);
+  abort ();
+}
+
+// Argument mode, after "@": the byte C that follows.
+void
+scan_argument_at (std::string &tok, int c)
+{
+  tok = "@";
+  if (c == EOF)
+    {
+      trace_rule (rule_arg_invalid_at, tok);
+      fail_for_invalid_at (tok.c_str ());
+    }
+  tok.push_back (static_cast<char> (c));
+  switch (c)
+    {
+    case '@': case '{': case '}':
+      {
+        static constexpr char escapes[] = "@{}";
+        static constexpr rule rules[]
+          = {rule_arg_at_at, rule_arg_at_lbrace, rule_arg_at_rbrace};
+        int k = strchr (escapes, c) - escapes;
+        trace_rule (rules[k], tok);
+        obstack_1grow (&obstack_for_string, "@[]"[k]);
+        return;
+      }
+    case '\'':
+      return trace_rule (rule_arg_at_quote, tok);
+    case '\n':
+      return trace_rule (rule_arg_at_newline, tok);
+    case ',': case ')':
+      trace_rule (rule_arg_end_word, tok);
+      return end_word (c == ')');
+    default:
+      trace_rule (rule_arg_invalid_at, tok);
+      fail_for_invalid_at (tok.c_str ());
+    }
+}
+
+// Argument mode: one token; the input must not end here.
+void
+scan_argument (skel_input &s, std::string &tok)
+{
+  int c = s.get ();
+  if (c == EOF)
+    fail_for_unclosed_directive ();
+  if (c == '@')
+    return scan_argument_at (tok, s.get ());
+  tok.clear ();
+  do
+    tok.push_back (static_cast<char> (c));
+  while ((c = s.get ()) != EOF && c != '@');
+  s.unget (c);
+  obstack_grow (&obstack_for_string, tok.data (), tok.size ());
+  trace_rule (rule_arg_text, tok);
+}
+
+// Separator mode: white space is skipped; anything else starts the next
+// argument.
+void
+scan_separator (skel_input &s)
+{
+  int c = s.get ();
+  if (c == EOF)
+    fail_for_unclosed_directive ();
+  std::string tok (1, static_cast<char> (c));
+  if (c != '\0' && strchr (" \t\r\n", c))
+    return trace_rule (rule_separator_blank, tok);
+  s.unget (c);
+  trace_rule (rule_separator_other, tok);
+  mode = argument_mode;
+}
+} // namespace
+
+// Scans IN to its end, one token at a time in the current mode.
+void
+scan_skel (FILE *in)
+{
+  if (!obstack_for_string_initialized)
+    {
+      obstack_init (&obstack_for_string);
+      obstack_for_string_initialized = true;
+    }
+  skel_trace = trace_flag & trace_skeleton;
+  skel_out = stdout;
+  out_name = nullptr;
+  out_lineno = 0;
+  argc = 0;
+  mode = text_mode;
+  skel_input s{in};
+  std::string tok;
+  for (;;)
+    switch (mode)
+      {
+      case text_mode:
+        if (!scan_text (s, tok))
+          return;
+        break;
+      case argument_mode:
+        scan_argument (s, tok);
+        break;
+      case separator_mode:
+        scan_separator (s);
+        break;
+      }
+}
+
+void
+skel_scanner_free ()
+{
+  if (obstack_for_string_initialized)
+    {
+      obstack_free (&obstack_for_string, nullptr);
+      obstack_for_string_initialized = false;
+    }
+  indent = 0;
+}

@@ -1,0 +1,331 @@
+// The skeleton post-processor on canned macro-processor output: the text,
+// the files and the diagnostics that each input produces.
+#include "scan-skel.hh"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "complain.hh"
+#include "files.hh"
+#include "getargs.hh"
+#include "progname.hh"
+#include "quotearg.hh"
+#include "uniqstr.hh"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// A file that the run must leave: its content, or null for none at all.
+struct file_expect
+{
+  char const *name;
+  char const *content;
+};
+
+// Exit statuses of a run that returned: 100 plus the error level.
+constexpr int returned = 100;
+constexpr int returned_warning_as_error = 101;
+constexpr int returned_complaint = 102;
+
+struct skel_case
+{
+  char const *input;
+  char const *out;     // standard output
+  char const *err;     // standard error
+  int status;          // returned..., or the exit status of a fatal error
+  std::vector<file_expect> files = {};
+  err_status before = status_none;  // error level when the scan starts
+  int trace = trace_none;
+};
+
+std::string
+slurp (fs::path const &p)
+{
+  std::string res;
+  if (FILE *f = fopen (p.c_str (), "r"))
+    {
+      int c;
+      while ((c = getc (f)) != EOF)
+        res += static_cast<char> (c);
+      fclose (f);
+    }
+  return res;
+}
+
+void
+spit (fs::path const &p, char const *text)
+{
+  FILE *f = fopen (p.c_str (), "w");
+  ASSERT_TRUE (f);
+  fputs (text, f);
+  fclose (f);
+}
+
+class ScanSkel : public testing::Test
+{
+protected:
+  fs::path top;
+  fs::path old_cwd;
+
+  void
+  SetUp () override
+  {
+    set_program_name ("quarn");
+    set_custom_quoting (&quote_quoting_options, "'", "'");
+    uniqstrs_new ();
+    complain_init ();
+    complaint_status = status_none;
+    grammar_file = current_file = uniqstr_new ("g.y");
+    char templ[] = "/tmp/scan-skel-test-XXXXXX";
+    ASSERT_TRUE (mkdtemp (templ));
+    top = templ;
+    old_cwd = fs::current_path ();
+  }
+
+  void
+  TearDown () override
+  {
+    fs::current_path (old_cwd);
+    fs::remove_all (top);
+    grammar_file = current_file = nullptr;
+    uniqstrs_free ();
+  }
+
+  // Run case C in a child process inside a directory of its own, so
+  // that fatal errors end only the child; then compare.
+  void
+  check (skel_case const &c, size_t n)
+  {
+    SCOPED_TRACE (std::string ("input: ") + c.input);
+    fs::path dir = top / ("case" + std::to_string (n));
+    fs::create_directory (dir);
+    fs::current_path (dir);
+    spit (dir / "in.txt", c.input);
+    fflush (nullptr);
+    pid_t pid = fork ();
+    ASSERT_LE (0, pid);
+    if (pid == 0)
+      run_child (c);
+    int wstatus;
+    ASSERT_EQ (pid, waitpid (pid, &wstatus, 0));
+    ASSERT_TRUE (WIFEXITED (wstatus));
+    EXPECT_EQ (c.status, WEXITSTATUS (wstatus));
+    EXPECT_EQ (c.out, slurp (dir / "stdout.txt"));
+    EXPECT_EQ (c.err, slurp (dir / "stderr.txt"));
+    for (file_expect const &f : c.files)
+      {
+        SCOPED_TRACE (std::string ("file: ") + f.name);
+        EXPECT_EQ (f.content != nullptr, fs::exists (dir / f.name));
+        if (f.content)
+          {
+            EXPECT_EQ (f.content, slurp (dir / f.name));
+          }
+      }
+    fs::current_path (top);
+  }
+
+  [[noreturn]] static void
+  run_child (skel_case const &c)
+  {
+    if (!freopen ("stdout.txt", "w", stdout)
+        || !freopen ("stderr.txt", "w", stderr))
+      _exit (3);
+    complaint_status = c.before;
+    trace_flag = c.trace;
+    FILE *in = fopen ("in.txt", "r");
+    if (!in)
+      _exit (4);
+    scan_skel (in);
+    fclose (in);
+    skel_scanner_free ();
+    fflush (nullptr);
+    _exit (returned + complaint_status);
+  }
+
+  void
+  check_all (std::vector<skel_case> const &cases)
+  {
+    for (size_t i = 0; i < cases.size (); i++)
+      check (cases[i], i);
+  }
+};
+
+TEST_F (ScanSkel, TextAndEscapes)
+{
+  check_all ({
+    {"a\nb", "a\nb", "", returned},
+    // "@@{" is "@@" then the text "{".
+    {"@@{|@{|@}|@'|@\n|@@@@", "@{|[|]|||@@", "", returned},
+    {"x]y[z}{\t\r\n", "x]y[z}{\t\r\n", "", returned},
+  });
+}
+
+TEST_F (ScanSkel, OutputFilesAndLines)
+{
+  check_all ({
+    // The directive's line is line 2; "@oline@" names the next one.
+    {"@output(foo.c@)a\n#line @oline@ @ofile@\n", "", "", returned,
+     {{"foo.c", "a\n#line 3 \"foo.c\"\n"}}},
+    // Text before the first file goes to standard output; each file
+    // closes the one before and restarts the line count.
+    {"pre\n@output(a@)A\n\n@output(b@)B @oline@\n", "pre\n", "", returned,
+     {{"a", "A\n\n"}, {"b", "B 2\n"}}},
+    // Neither "@" before a newline nor newlines in arguments count.
+    {"@output(o@)a@\nb@basename(x\ny@)@oline@\n", "", "", returned,
+     {{"o", "abx\ny2\n"}}},
+    {"@output( foo.c@)x", "", "", returned, {{" foo.c", "x"}}},
+    // Escapes inside an argument; white space before "@)" belongs to it.
+    {"@output(a@{b@}@@c@'d@\ne @)z", "", "", returned,
+     {{"a[b]@cde ", "z"}}},
+    // Before any file, the name is empty.
+    {"@ofile@ @output(./q\\.c@)@ofile@", "\"\" ", "", returned,
+     {{"q\\.c", "\"./q\\\\.c\""}}},
+    {"@basename(/a/b/c.y@)|@basename(a/b/@)|@basename(@)", "c.y|b/|", "",
+     returned},
+  });
+}
+
+TEST_F (ScanSkel, OutputNameChecks)
+{
+  check_all ({
+    {"@output(a@)1@output(a@)2", "",
+     "g.y: warning: conflicting outputs to file 'a' [-Wother]\n", returned,
+     {{"a", "1"}}},
+    // Once an error is reported, every later file goes to /dev/null.
+    {"@output(g.y@)x@output(b@)y", "",
+     "g.y: error: refusing to overwrite the input file 'g.y'\n",
+     returned_complaint, {{"g.y", nullptr}, {"b", nullptr}}},
+    {"@output(a@)x", "", "", returned_warning_as_error, {{"a", nullptr}},
+     status_warning_as_error},
+    {"@output(@)x", "", "quarn: : cannot open: No such file or directory\n",
+     1},
+  });
+}
+
+TEST_F (ScanSkel, Complain)
+{
+  check_all ({
+    {"@complain(warn@,@,@,some text@)", "",
+     "g.y: warning: some text [-Wother]\n", returned},
+    // White space after "@," is skipped, before "@)" kept.
+    {"@complain(warn@,\n\t @,\r @, some text @)", "",
+     "g.y: warning: some text  [-Wother]\n", returned},
+    {"@complain(complain@,f.y:3.5@,f.y:3.9@,bad %s@,x@)@output(o@)x", "",
+     "f.y:3.5-8: error: bad x\n", returned_complaint, {{"o", nullptr}}},
+    // A note indents under the diagnostic before it; the next diagnostic
+    // starts a new group.
+    {"@complain(complain@,f.y:1.1@,f.y:1.2@,first@)"
+     "@complain(note@,f.y:12.3@,f.y:12.4@,second %s@,arg@)"
+     "@complain(note@,@,@,third@)"
+     "@complain(deprecated@,@,@,old@)",
+     "",
+     "f.y:1.1: error: first\n"
+     "f.y:12.3:    second arg\n"
+     "g.y:         third\n"
+     "g.y: warning: old [-Wdeprecated]\n",
+     returned_complaint},
+    {"@complain(warn@,@,@,%s%s%s%s@,1@,2@,3@,4@)", "",
+     "g.y: warning: 1234 [-Wother]\n", returned},
+    // Files written before a fatal error stay.
+    {"@output(o@)x@complain(fatal@,@,@,stop@)y", "",
+     "g.y: fatal error: stop\n", 1, {{"o", "x"}}},
+  });
+}
+
+TEST_F (ScanSkel, DirectiveErrors)
+{
+  check_all ({
+    {"@complain(warn@,@,@)", "",
+     "g.y: fatal error: too many arguments for complains\n", 1},
+    {"@complain(warn@,@)", "",
+     "g.y: fatal error: too few arguments for @complain directive in "
+     "skeleton\n",
+     1},
+    {"@complain(warn@,@,@,m@,1@,2@,3@,4@,5@)", "",
+     "g.y: fatal error: too many arguments for @complain directive in "
+     "skeleton\n",
+     1},
+    {"@output(a@,b@)", "",
+     "g.y: fatal error: too many arguments for @output directive in "
+     "skeleton\n",
+     1},
+    {"@basename(a@, b@)", "",
+     "g.y: fatal error: too many arguments for @basename directive in "
+     "skeleton\n",
+     1},
+    {"@output(abc", "",
+     "g.y: fatal error: unclosed @output directive in skeleton\n", 1},
+    {"@basename(a@,", "",
+     "g.y: fatal error: unclosed @basename directive in skeleton\n", 1},
+  });
+}
+
+TEST_F (ScanSkel, InvalidAt)
+{
+  std::string const prefix = "g.y: fatal error: invalid @ in skeleton: ";
+  struct
+  {
+    char const *input;
+    char const *out;
+    char const *at;
+  } const cases[] = {
+    {"ab@", "ab", "@"},
+    {"@foo bar\nx", "", "@foo bar"},
+    {"@)", "", "@)"},
+    {"@(x", "", "@"},
+    {"@oline\n", "", "@oline"},
+    {"@olinex@", "", "@olinex"},
+    {"@basename x(", "", "@basename x"},
+    {"@output", "", "@output"},
+    {"a\n@output(a@x@)", "a\n", "@x"},
+    {"@output(a@(@)", "", "@("},
+    {"@output(a@", "", "@"},
+  };
+  std::vector<skel_case> table;
+  for (auto const &c : cases)
+    table.push_back ({c.input, c.out, "", 1});
+  std::vector<std::string> errs;
+  for (auto const &c : cases)
+    errs.push_back (prefix + c.at + "\n");
+  for (size_t i = 0; i < table.size (); i++)
+    {
+      table[i].err = errs[i].c_str ();
+      check (table[i], i);
+    }
+}
+
+TEST_F (ScanSkel, Trace)
+{
+  check_all ({
+    {"a@@\n@basename(x@,\ty@)", "a@\n",
+     "--accepting rule at line 11 (\"a\")\n"
+     "--accepting rule at line 1 (\"@@\")\n"
+     "--accepting rule at line 10 (\"\n\")\n"
+     "--accepting rule at line 8 (\"@basename(\")\n"
+     "--accepting rule at line 12 (\"x\")\n"
+     "--accepting rule at line 18 (\"@,\")\n"
+     "--accepting rule at line 20 (\"\t\")\n"
+     "--accepting rule at line 21 (\"y\")\n"
+     "--accepting rule at line 12 (\"y\")\n"
+     "--accepting rule at line 18 (\"@)\")\n"
+     "g.y: fatal error: too many arguments for @basename directive in "
+     "skeleton\n",
+     1, {}, status_none, trace_skeleton},
+    {"@output(x", "",
+     "--accepting rule at line 8 (\"@output(\")\n"
+     "--accepting rule at line 12 (\"x\")\n"
+     "--(end of buffer or a NUL)\n"
+     "--EOF (start condition 1)\n"
+     "g.y: fatal error: unclosed @output directive in skeleton\n",
+     1, {}, status_none, trace_skeleton},
+  });
+}
+} // namespace
