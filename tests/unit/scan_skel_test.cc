@@ -328,4 +328,12 @@ TEST_F (ScanSkel, Trace)
      1, {}, status_none, trace_skeleton},
   });
 }
+// A failure to read the macro processor's output ends the run with the
+// scanner's own message and status 2.
+TEST (ScanSkelDeathTest, ReadFailure)
+{
+  EXPECT_EXIT (scan_skel (fopen ("/dev/null", "w")),
+               testing::ExitedWithCode (2),
+               "^input in flex scanner failed\n$");
+}
 } // namespace
