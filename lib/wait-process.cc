@@ -11,6 +11,16 @@
 #include "progname.hh"
 #include "system.hh"
 
+// The reports of wait_subprocess: fatal when EXIT_ON_ERROR, else a message
+// when SHOW.
+#define wait_report(Exit_on_error, Show, Errnum, ...)                    \
+  do                                                                    \
+    {                                                                   \
+      if ((Exit_on_error) || (Show))                                    \
+        program_error ((Exit_on_error) ? exit_failure : 0, (Errnum),    \
+                       __VA_ARGS__);                                    \
+    }                                                                   \
+  while (0)
 namespace
 {
 struct slaves_entry_t
@@ -81,16 +91,6 @@ unregister_slave_subprocess (pid_t child)
       slaves[k].used = 0;
 }
 
-// The reports of wait_subprocess: fatal when EXIT_ON_ERROR, else a message
-// when SHOW.
-#define wait_report(Exit_on_error, Show, Errnum, ...)                    \
-  do                                                                    \
-    {                                                                   \
-      if ((Exit_on_error) || (Show))                                    \
-        program_error ((Exit_on_error) ? exit_failure : 0, (Errnum),    \
-                       __VA_ARGS__);                                    \
-    }                                                                   \
-  while (0)
 } // namespace
 
 void

@@ -121,7 +121,8 @@ trace_eof ()
   if (skel_trace)
     {
       fputs ("--(end of buffer or a NUL)\n", stderr);
-      fprintf (stderr, "--EOF (start condition %d)\n", static_cast<int> (mode));
+      fprintf (stderr, "--EOF (start condition %d)\n",
+               static_cast<int> (mode));
     }
 }
 
@@ -135,7 +136,8 @@ fail_for_invalid_at (char const *at)
 [[noreturn]] void
 fail_for_at_directive_too_many_args (char const *at_directive_name)
 {
-  complain (nullptr, fatal, _("too many arguments for %s directive in skeleton"),
+  complain (nullptr, fatal,
+            _("too many arguments for %s directive in skeleton"),
             at_directive_name);
   abort ();
 }
@@ -143,12 +145,13 @@ fail_for_at_directive_too_many_args (char const *at_directive_name)
 [[noreturn]] void
 fail_for_at_directive_too_few_args (char const *at_directive_name)
 {
-  complain (nullptr, fatal, _("too few arguments for %s directive in skeleton"),
+  complain (nullptr, fatal,
+            _("too few arguments for %s directive in skeleton"),
             at_directive_name);
   abort ();
 }
 
-// Output of the directive handlers.
+// The directive handlers.
 
 // Close the current output file, if any, and release its name *OUT_NAMEP.
 void
@@ -301,30 +304,48 @@ find_directive (std::string const &name)
   return nullptr;
 }
 
+// The escapes, the same in text and in arguments: "@" followed by C
+// gives REPLACEMENT.
+struct escape
+{
+  char c;
+  char const *replacement;
+  rule text_rule;
+  rule argument_rule;
+};
+
+constexpr escape escapes[] = {
+  {'@', "@", rule_at_at, rule_arg_at_at},
+  {'{', "[", rule_at_lbrace, rule_arg_at_lbrace},
+  {'}', "]", rule_at_rbrace, rule_arg_at_rbrace},
+  {'\'', "", rule_at_quote, rule_arg_at_quote},
+  {'\n', "", rule_at_newline, rule_arg_at_newline},
+};
+
+escape const *
+find_escape (int c)
+{
+  for (escape const &e : escapes)
+    if (c == e.c)
+      return &e;
+  return nullptr;
+}
+
 // Text mode, after "@" alone: the byte C that follows makes an escape,
 // else the "@" alone is invalid.
 void
 scan_text_escape (skel_input &s, std::string &tok, int c)
 {
-  static constexpr char escapes[] = "@{}'\n";
-  static constexpr rule rules[] = {rule_at_at, rule_at_lbrace, rule_at_rbrace,
-                                   rule_at_quote, rule_at_newline};
-  char const *replacement;
-  switch (c)
+  escape const *e = find_escape (c);
+  if (!e)
     {
-    case '@': replacement = "@"; break;
-    case '{': replacement = "["; break;
-    case '}': replacement = "]"; break;
-    case '\'': replacement = ""; break;
-    case '\n': replacement = ""; break;
-    default:
       s.unget (c);
       trace_rule (rule_invalid_at, tok);
       fail_for_invalid_at (tok.c_str ());
     }
-  tok.push_back (static_cast<char> (c));
-  trace_rule (rules[strchr (escapes, c) - escapes], tok);
-  fputs (replacement, skel_out);
+  tok.push_back (e->c);
+  trace_rule (e->text_rule, tok);
+  fputs (e->replacement, skel_out);
 }
 
 // Text mode, a token that starts with "@": the longest run of word bytes
@@ -409,35 +430,25 @@ void
 scan_argument_at (std::string &tok, int c)
 {
   tok = "@";
-  if (c == EOF)
+  escape const *e = find_escape (c);
+  if (e)
     {
-      trace_rule (rule_arg_invalid_at, tok);
-      fail_for_invalid_at (tok.c_str ());
+      tok.push_back (e->c);
+      trace_rule (e->argument_rule, tok);
+      obstack_grow (&obstack_for_string, e->replacement,
+                    strlen (e->replacement));
+      return;
     }
-  tok.push_back (static_cast<char> (c));
-  switch (c)
+  if (c == ',' || c == ')')
     {
-    case '@': case '{': case '}':
-      {
-        static constexpr char escapes[] = "@{}";
-        static constexpr rule rules[]
-          = {rule_arg_at_at, rule_arg_at_lbrace, rule_arg_at_rbrace};
-        int k = strchr (escapes, c) - escapes;
-        trace_rule (rules[k], tok);
-        obstack_1grow (&obstack_for_string, "@[]"[k]);
-        return;
-      }
-    case '\'':
-      return trace_rule (rule_arg_at_quote, tok);
-    case '\n':
-      return trace_rule (rule_arg_at_newline, tok);
-    case ',': case ')':
+      tok.push_back (static_cast<char> (c));
       trace_rule (rule_arg_end_word, tok);
       return end_word (c == ')');
-    default:
-      trace_rule (rule_arg_invalid_at, tok);
-      fail_for_invalid_at (tok.c_str ());
     }
+  if (c != EOF)
+    tok.push_back (static_cast<char> (c));
+  trace_rule (rule_arg_invalid_at, tok);
+  fail_for_invalid_at (tok.c_str ());
 }
 
 // Argument mode: one token; the input must not end here.

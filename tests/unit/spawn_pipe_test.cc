@@ -178,9 +178,9 @@ TEST_F (SpawnPipe, FailuresWithoutExit)
       EXPECT_EQ (-1, create_pipe_bidi ("m4", "/nonexistent/m4", argv,
                                        null_stderr, true, false, fd));
       EXPECT_EQ (ENOENT, errno);
-      EXPECT_EQ (null_stderr
-                   ? ""
-                   : "quarn: m4 subprocess failed: No such file or directory\n",
+      EXPECT_EQ (null_stderr ? ""
+                             : "quarn: m4 subprocess failed: "
+                               "No such file or directory\n",
                  testing::internal::GetCapturedStderr ());
     }
   EXPECT_EQ (before, lowest_free_fd ());
@@ -234,7 +234,8 @@ TEST_F (SpawnPipe, NoDescriptorLeaksIntoTheChild)
   std::string script = "for fd in 0 1 2 " + std::to_string (other[0]) + " "
                        + std::to_string (other[1]) + " "
                        + std::to_string (high)
-                       + "; do test -e /proc/self/fd/$fd && echo $fd; done; true";
+                       + "; do test -e /proc/self/fd/$fd && echo $fd;"
+                         " done; true";
   int fd[2];
   pid_t pid = start_sh (script.c_str (), fd);
   close (fd[1]);
