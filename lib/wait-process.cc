@@ -21,6 +21,7 @@
                        __VA_ARGS__);                                    \
     }                                                                   \
   while (0)
+
 namespace
 {
 struct slaves_entry_t
