@@ -6,6 +6,7 @@
 
 #include "complain.hh"
 #include "print-xml.hh"
+#include "reader.hh"
 #include "reduce.hh"
 #include "system.hh"
 
@@ -257,6 +258,7 @@ grammar_free ()
   token_translations = nullptr;
   max_user_token_number = 256;
   symbols_free ();
+  free_merger_functions ();
   nsyms = 0;
   ntokens = 1;
   nvars = 0;

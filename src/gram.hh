@@ -132,7 +132,8 @@ void grammar_dump (FILE *out, char const *title);
 // `useful' flag is false.
 void grammar_rules_useless_report (char const *message);
 
-// Release ritem, rules, token_translations and the symbol table.
+// Release ritem, rules, token_translations, the symbol table and the
+// %merge functions.
 void grammar_free ();
 
 #endif
