@@ -3,8 +3,8 @@
 // one loop over the words.
 #include "abitset.hh"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "bitset.hh"
 
@@ -132,7 +132,7 @@ abitset_copy (bitset dst, bitset src)
   if (dst == src)
     return;
   if (dst->b.vtable == src->b.vtable)
-    memcpy (words (dst), words (src), nwords (dst) * sizeof (bitset_word));
+    std::copy_n (words (src), nwords (dst), words (dst));
   else
     bitset_copy_ (dst, src);
 }
@@ -150,8 +150,7 @@ abitset_not (bitset dst, bitset src)
 bool
 abitset_equal_p (bitset dst, bitset src)
 {
-  return !memcmp (words (dst), words (src),
-                  nwords (dst) * sizeof (bitset_word));
+  return std::equal (words (dst), words (dst) + nwords (dst), words (src));
 }
 
 bool
@@ -353,13 +352,13 @@ abitset_empty_p (bitset dst)
 void
 abitset_zero (bitset dst)
 {
-  memset (words (dst), 0, nwords (dst) * sizeof (bitset_word));
+  std::fill_n (words (dst), nwords (dst), 0);
 }
 
 void
 abitset_ones (bitset dst)
 {
-  memset (words (dst), 0xff, nwords (dst) * sizeof (bitset_word));
+  std::fill_n (words (dst), nwords (dst), BITSET_WORD_ALL);
   abitset_unused_clear (dst);
 }
 

@@ -3,8 +3,8 @@
 // the words a shorter operand lacks count as zero.
 #include "vbitset.hh"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "abitset.hh"
 #include "bitset.hh"
@@ -43,8 +43,7 @@ vbitset_resize (bitset src, bitset_bindex n_bits)
           src->b.cdata = XNREALLOC (src->b.cdata, size);
           src->v.size = size;
         }
-      memset (words (src) + oldsize, 0,
-              (newsize - oldsize) * sizeof (bitset_word));
+      std::fill (words (src) + oldsize, words (src) + newsize, 0);
     }
   else if (oldsize - newsize >= oldsize / 2)
     {
@@ -92,7 +91,7 @@ vbitset_copy1 (bitset dst, bitset src)
   if (dst == src)
     return;
   vbitset_resize (dst, src->b.n_bits);
-  memcpy (words (dst), words (src), nwords (src) * sizeof (bitset_word));
+  std::copy_n (words (src), nwords (src), words (dst));
 }
 
 void
@@ -135,7 +134,7 @@ bool
 vbitset_equal_p (bitset dst, bitset src)
 {
   bitset_windex common = min_words (dst, src);
-  if (memcmp (words (dst), words (src), common * sizeof (bitset_word)))
+  if (!std::equal (words (dst), words (dst) + common, words (src)))
     return false;
   return zero_from (words (dst), common, nwords (dst))
          && zero_from (words (src), common, nwords (src));

@@ -38,9 +38,9 @@ struct universe
 };
 
 universe const small5 = { 5, { 0, 1, 2, 3, 4 } };
-universe const spread5 = { 130, { 0, 31, 32, 64, 129 } };
+universe const spread5 = { 65, { 0, 31, 32, 63, 64 } };
 universe const small3 = { 3, { 0, 1, 2 } };
-universe const spread3 = { 130, { 31, 64, 129 } };
+universe const spread3 = { 65, { 31, 32, 64 } };
 
 ref_t
 subset (universe const &u, unsigned mask)
@@ -209,10 +209,10 @@ bitset_ops::run_binary (binary_op const &op, bool cmp, alias a,
   else
     op.op (dst, s1, s2);
   expect_holds (dst, want, what);
-  if (dst != s1)
-    expect_holds (s1, r1, [&] { return what () + ": src1"; });
-  if (dst != s2)
-    expect_holds (s2, r2, [&] { return what () + ": src2"; });
+  EXPECT_EQ (ref_members (a == DST_SRC1 ? want : r1), members (s1))
+    << what () << ": src1";
+  EXPECT_EQ (ref_members (a == DST_SRC2 ? want : r2), members (s2))
+    << what () << ": src2";
   release ();
 }
 
@@ -239,8 +239,8 @@ bitset_ops::run_ternary (ternary_op const &op, bool cmp, alias a,
     op.op (dst, s1, s2, s3);
   expect_holds (dst, want, what);
   for (int i = 1; i < 4; i++)
-    if (srcs[i] != dst)
-      expect_holds (srcs[i], *refs[i], [&] { return what () + ": source"; });
+    EXPECT_EQ (ref_members (i == a ? want : *refs[i]), members (srcs[i]))
+      << what () << ": source " << i;
   release ();
 }
 
@@ -410,6 +410,46 @@ TEST_P (bitset_ops, three_source_operations)
           run_ternary (op, cmp, a, random_ref (gen, n, 0.5),
                        random_ref (gen, n, 0.5), random_ref (gen, n, 0.3),
                        random_ref (gen, n, 0.5));
+}
+
+// Few members spread over a wide set: many elements for the list and table
+// representations, long runs of zero words for the arrays.
+TEST_P (bitset_ops, wide_sparse_sets)
+{
+  constexpr bitset_bindex n = 100000;
+  std::mt19937 gen (5);
+  std::uniform_int_distribution<bitset_bindex> pos (0, n - 1);
+  for (int round = 0; round < 8; round++)
+    {
+      ref_t r1 (n), r2 (n);
+      for (int k = 0; k < 60; k++)
+        {
+          r1[pos (gen)] = true;
+          r2[pos (gen)] = true;
+          if (k % 4 == 0)
+            r1[k * 1000] = r2[k * 1000] = true;
+        }
+      for (binary_op const &op : binary_ops)
+        {
+          bitset s1 = make (r1), s2 = make (r2), dst = make (r2);
+          op.op (dst, s1, s2);
+          ref_t want (n);
+          for (bitset_bindex i = 0; i < n; i++)
+            want[i] = op.ref (r1[i], r2[i]);
+          EXPECT_EQ (ref_members (want), members (dst)) << op.name;
+          EXPECT_FALSE (op.cmp (dst, s1, s2)) << op.name;
+          EXPECT_TRUE (bitset_subset_p (s1, s1));
+          EXPECT_EQ (ref_members (r1) == ref_members (r2),
+                     bitset_equal_p (s1, s2));
+          bitset_bindex cursor = pos (gen);
+          bitset_bindex next = cursor;
+          while (next < n && !r1[next])
+            next++;
+          EXPECT_EQ (next < n ? next : BITSET_BINDEX_MAX,
+                     bitset_next (s1, cursor));
+          release ();
+        }
+    }
 }
 
 // The verbose dump is the same whatever the representation.
