@@ -46,14 +46,13 @@ rhs_has_token (rule const *r)
 void
 nullable_compute ()
 {
+  nullable = XCALLOC<bool> (nvars);
   std::vector<symbol_number> squeue;
   squeue.reserve (nvars);
   std::vector<int> rcount (nrules, 0);
   std::vector<rule_list *> rsets (nvars, nullptr);
   std::vector<rule_list> relts (nritems + nvars + 1);
   size_t nrelts = 0;
-  nullable = XCALLOC<bool> (nvars);
-
   auto make_nullable = [&] (symbol const *lhs) {
     if (!nullable[lhs->number - ntokens])
       {
@@ -65,29 +64,25 @@ nullable_compute ()
   for (rule_number ruleno = 0; ruleno < nrules; ++ruleno)
     {
       rule *rules_ruleno = &rules[ruleno];
-      if (!rules_ruleno->useful)
+      if (!rules_ruleno->useful || rhs_has_token (rules_ruleno))
         continue;
       if (rules_ruleno->rhs[0] < 0)
         {
           aver (item_number_as_rule_number (rules_ruleno->rhs[0]) == ruleno);
           make_nullable (rules_ruleno->lhs);
         }
-      else if (!rhs_has_token (rules_ruleno))
-        for (item_number *rp = rules_ruleno->rhs; *rp >= 0; ++rp)
-          {
-            ++rcount[ruleno];
-            relts[nrelts] = {rsets[*rp - ntokens], rules_ruleno};
-            rsets[*rp - ntokens] = &relts[nrelts++];
-          }
+      for (item_number *rp = rules_ruleno->rhs; *rp >= 0; ++rp)
+        {
+          ++rcount[ruleno];
+          relts[nrelts] = {rsets[*rp - ntokens], rules_ruleno};
+          rsets[*rp - ntokens] = &relts[nrelts++];
+        }
     }
 
   for (size_t s = 0; s < squeue.size (); ++s)
     for (rule_list *p = rsets[squeue[s] - ntokens]; p; p = p->next)
-      {
-        rule *r = p->value;
-        if (--rcount[r->number] == 0 && r->useful)
-          make_nullable (r->lhs);
-      }
+      if (--rcount[p->value->number] == 0 && p->value->useful)
+        make_nullable (p->value->lhs);
 
   if (trace_flag & trace_sets)
     nullable_print (stderr);

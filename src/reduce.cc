@@ -102,41 +102,47 @@ useless_nonterminals ()
     }
 }
 
+// Add to V the symbols of the rules of P reached from $accept, and those
+// rules to PP, by a work list over the nonterminals.
+void
+accessible_symbols (bitset Pp)
+{
+  rule_index by_lhs = rule_index_build ([] (rule_number r, auto f) {
+    f (rules[r].lhs->number);
+  });
+  std::vector<symbol_number> work {accept->number};
+  bitset_set (V, accept->number);
+  while (!work.empty ())
+    {
+      symbol_number a = work.back () - ntokens;
+      work.pop_back ();
+      for (int k = by_lhs.start[a]; k < by_lhs.start[a + 1]; ++k)
+        {
+          rule_number r = by_lhs.rules[k];
+          if (!bitset_test (P, r))
+            continue;
+          bitset_set (Pp, r);
+          for (item_number const *rhsp = rules[r].rhs; *rhsp >= 0; ++rhsp)
+            if (!is_nterm (*rhsp))
+              bitset_set (V, *rhsp);
+            else if (bitset_test (N, *rhsp - ntokens)
+                     && !bitset_test (V, *rhsp))
+              {
+                bitset_set (V, *rhsp);
+                work.push_back (*rhsp);
+              }
+        }
+    }
+}
+
 // V, and P narrowed to the productive rules whose left-hand side is
-// accessible from $accept, by a work list over the nonterminals.
+// accessible; the predefined tokens are always accessible.
 void
 inaccessable_symbols ()
 {
   bitset Pp = bitset_create (nrules, BITSET_ATTR_FIXED);
   if (bitset_test (N, accept->number - ntokens))
-    {
-      rule_index by_lhs = rule_index_build ([] (rule_number r, auto f) {
-        f (rules[r].lhs->number);
-      });
-      std::vector<symbol_number> work {accept->number};
-      bitset_set (V, accept->number);
-      while (!work.empty ())
-        {
-          symbol_number a = work.back () - ntokens;
-          work.pop_back ();
-          for (int k = by_lhs.start[a]; k < by_lhs.start[a + 1]; ++k)
-            {
-              rule_number r = by_lhs.rules[k];
-              if (!bitset_test (P, r))
-                continue;
-              bitset_set (Pp, r);
-              for (item_number const *rhsp = rules[r].rhs; *rhsp >= 0; ++rhsp)
-                if (!is_nterm (*rhsp))
-                  bitset_set (V, *rhsp);
-                else if (bitset_test (N, *rhsp - ntokens)
-                         && !bitset_test (V, *rhsp))
-                  {
-                    bitset_set (V, *rhsp);
-                    work.push_back (*rhsp);
-                  }
-            }
-        }
-    }
+    accessible_symbols (Pp);
   bitset_free (P);
   P = Pp;
   bitset_set (V, endtoken->number);
@@ -175,25 +181,33 @@ reduce_print ()
               nuseless_productions);
 }
 
-// Renumber the nonterminals, the useful ones (those in V) first, each
-// group in its old order; warn about each useless one.
-void
-nonterminals_reduce ()
+// The new number of each nonterminal (by old number minus ntokens): the
+// useful ones (those in V) first, each group in its old order.  Warns
+// about each useless one.
+std::vector<symbol_number>
+nonterminals_map ()
 {
-  std::vector<symbol_number> nterm_map (nvars);
+  std::vector<symbol_number> res (nvars);
   symbol_number n = ntokens;
   for (symbol_number i = ntokens; i < nsyms; ++i)
     if (bitset_test (V, i))
-      nterm_map[i - ntokens] = n++;
+      res[i - ntokens] = n++;
   for (symbol_number i = ntokens; i < nsyms; ++i)
     if (!bitset_test (V, i))
       {
-        nterm_map[i - ntokens] = n++;
+        res[i - ntokens] = n++;
         if (symbols[i]->status != used)
           complain (&symbols[i]->location, Wother,
                     _("nonterminal useless in grammar: %s"), symbols[i]->tag);
       }
+  return res;
+}
 
+// Renumber the nonterminals in `symbols', their records and every rule.
+void
+nonterminals_reduce ()
+{
+  std::vector<symbol_number> nterm_map = nonterminals_map ();
   std::vector<symbol *> sorted (nvars);
   for (symbol_number i = ntokens; i < nsyms; ++i)
     sorted[nterm_map[i - ntokens] - ntokens] = symbols[i];

@@ -99,6 +99,28 @@ transition_key (transitions const *shifts, int j)
 {
   return shifts->states[j] ? shifts->states[j]->accessing_symbol : -1;
 }
+
+// The states reachable from state 0, marked with an explicit stack: the
+// walk's order is not observable, and deep automata must not overflow the
+// call stack.
+std::vector<bool>
+reachable_states ()
+{
+  std::vector<bool> res (nstates, false);
+  std::vector<state *> stack {states[0]};
+  while (!stack.empty ())
+    {
+      state *s = stack.back ();
+      stack.pop_back ();
+      if (res[s->number])
+        continue;
+      res[s->number] = true;
+      for (int i = 0; i < s->transitions->num; ++i)
+        if (!TRANSITION_IS_DISABLED (s->transitions, i))
+          stack.push_back (s->transitions->states[i]);
+    }
+  return res;
+}
 } // namespace
 
 state *
@@ -261,25 +283,10 @@ state_hash_lookup (size_t nitems, item_number const *core)
   return static_cast<state *> (hash_lookup (state_table, probe));
 }
 
-// Reachability is marked with an explicit stack: the walk's order is not
-// observable, and deep automata must not overflow the call stack.
 void
 state_remove_unreachable_states (state_number old_to_new[])
 {
-  std::vector<bool> reachable (nstates, false);
-  std::vector<state *> stack {states[0]};
-  while (!stack.empty ())
-    {
-      state *s = stack.back ();
-      stack.pop_back ();
-      if (reachable[s->number])
-        continue;
-      reachable[s->number] = true;
-      for (int i = 0; i < s->transitions->num; ++i)
-        if (!TRANSITION_IS_DISABLED (s->transitions, i))
-          stack.push_back (s->transitions->states[i]);
-    }
-
+  std::vector<bool> reachable = reachable_states ();
   state_number nstates_reachable = 0;
   for (state_number i = 0; i < nstates; ++i)
     if (reachable[i])
