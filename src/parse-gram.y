@@ -3,6 +3,8 @@
    muscle table's operations.  */
 
 %code {
+#include "parse-gram.hh"
+
 #include "system.hh"
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "gram.hh"
 #include "muscle-tab.hh"
 #include "named-ref.hh"
-#include "parse-gram.hh"
 #include "quotearg.hh"
 #include "reader.hh"
 #include "scan-code.hh"
@@ -42,6 +43,17 @@ current_lhs (symbol *sym, location loc, named_ref *ref)
   current_lhs_location = loc;
   named_ref_free (current_lhs_named_ref);
   current_lhs_named_ref = ref;
+}
+
+// Every parse starts from the state of a fresh grammar file.
+void
+parser_state_reset ()
+{
+  current_prec = 0;
+  current_class = unknown_sym;
+  current_type = nullptr;
+  current_param = param_none;
+  current_lhs (nullptr, empty_location, nullptr);
 }
 
 // Translate CODE at LOC; the result lives in the code scanner's store
@@ -158,6 +170,15 @@ gram_error (location const *loc, char const *msg)
 
 %define api.prefix {gram_}
 %expect 0
+
+%initial-action
+{
+  // The scanner takes its starting position from the first look-ahead
+  // location.
+  boundary_set (&@$.start, current_file, 1, 1);
+  boundary_set (&@$.end, current_file, 1, 1);
+  parser_state_reset ();
+}
 
 %token GRAM_EOF 0 "end of file"
 %token <code> GRAM_STRING "string"

@@ -5,6 +5,9 @@
 
 #include "system.hh"
 
+#include <unordered_map>
+#include <vector>
+
 #include "complain.hh"
 #include "files.hh"
 #include "getargs.hh"
@@ -34,8 +37,28 @@ symbol_list *grammar_end = nullptr;
 symbol_list *current_rule = nullptr;
 // The last node before the current rule: mid-rule rules go after it.
 symbol_list *previous_rule_end = nullptr;
+// The number of right-hand-side symbols of the current rule so far.
+int current_rule_length = 0;
 // A start symbol was set.
 bool start_flag = false;
+
+// The node of each mid-rule symbol in its parent rule, by the left-hand
+// side node of the mid-rule action's rule: the value-use checks look it
+// up once per rule instead of walking the parent rule.
+std::unordered_map<symbol_list const *, symbol_list const *> midrule_nodes;
+
+// The %merge functions by number - 1, and their numbers by name.
+std::vector<merger_list *> mergers;
+std::unordered_map<uniqstr, int> merger_numbers;
+
+// Release the rule list and what refers to its nodes.
+void
+rule_list_free ()
+{
+  symbol_list_free (grammar);
+  grammar = grammar_end = current_rule = previous_rule_end = nullptr;
+  midrule_nodes.clear ();
+}
 
 // Append a node for SYM (null: an end marker) to the rule list.
 symbol_list *
@@ -97,7 +120,17 @@ grammar_midrule_action ()
   grammar_current_rule_symbol_append (dummy, dummy_loc, action.named_ref);
   grammar_end->midrule = midrule;
   midrule->midrule_parent_rule = current_rule;
-  midrule->midrule_parent_rhs_index = symbol_list_length (current_rule->next);
+  midrule->midrule_parent_rhs_index = current_rule_length;
+  midrule_nodes[midrule] = grammar_end;
+}
+
+// Whether the parent rule of the mid-rule action whose rule starts at
+// MIDRULE uses the mid-rule value.
+bool
+midrule_value_used_by_parent (symbol_list const *midrule)
+{
+  return midrule->midrule_parent_rule
+         && midrule_nodes.at (midrule)->action_props.is_value_used;
 }
 
 // The number of the %merge function NAME, registered on first use; 0
@@ -107,34 +140,32 @@ get_merge_function (uniqstr name)
 {
   if (!glr_parser)
     return 0;
-  merger_list **tail = &merge_functions;
-  int n = 1;
-  for (; *tail; tail = &(*tail)->next, ++n)
-    if ((*tail)->name == name)
-      return n;
+  name = uniqstr_new (name);
+  auto found = merger_numbers.find (name);
+  if (found != merger_numbers.end ())
+    return found->second;
   merger_list *m = XCALLOC<merger_list> (1);
-  m->name = uniqstr_new (name);
-  *tail = m;
+  m->name = name;
+  if (mergers.empty ())
+    merge_functions = m;
+  else
+    mergers.back ()->next = m;
+  mergers.push_back (m);
+  int n = int (mergers.size ());
+  merger_numbers[name] = n;
   return n;
 }
 
 // Whether the value of node S must be used: it has a destructor, or it is
-// the value of a mid-rule action that some action uses.
+// the value of a mid-rule action that some action uses.  *MIDRULE_WARNING
+// tells whether one of the mid-rule reasons applies.
 bool
 symbol_should_be_used (symbol_list const *s, bool *midrule_warning)
 {
-  if (symbol_code_props_get (s->content.sym, destructor)->code)
-    return true;
-  if ((s->midrule && s->midrule->action_props.is_value_used)
-      || (s->midrule_parent_rule
-          && symbol_list_n_get (s->midrule_parent_rule,
-                                s->midrule_parent_rhs_index)
-               ->action_props.is_value_used))
-    {
-      *midrule_warning = true;
-      return true;
-    }
-  return false;
+  *midrule_warning = (s->midrule && s->midrule->action_props.is_value_used)
+                     || midrule_value_used_by_parent (s);
+  return *midrule_warning
+         || symbol_code_props_get (s->content.sym, destructor)->code;
 }
 
 // Default the %define variables the analysis reads, then check them.
@@ -192,9 +223,7 @@ packgram ()
       // name the default %destructor and %printer apply to.
       if (p->midrule_parent_rule
           && (p->action_props.is_value_used
-              || symbol_list_n_get (p->midrule_parent_rule,
-                                    p->midrule_parent_rhs_index)
-                   ->action_props.is_value_used))
+              || midrule_value_used_by_parent (p)))
         p->content.sym->tag = uniqstr_new (p->content.sym->tag + 1);
 
       // Rule 0 has no action: its symbols would look unused.
@@ -294,8 +323,7 @@ check_and_convert_grammar ()
     code_props_translate_code (&p->action_props);
 
   packgram ();
-  symbol_list_free (grammar);
-  grammar = grammar_end = current_rule = previous_rule_end = nullptr;
+  rule_list_free ();
 }
 } // namespace
 
@@ -318,6 +346,7 @@ grammar_current_rule_begin (symbol *lhs, location loc,
 {
   ++nrules;
   previous_rule_end = grammar_end;
+  current_rule_length = 0;
   symbol_list *p = grammar_symbol_append (lhs, loc);
   if (lhs_named_ref)
     assign_named_ref (p, named_ref_copy (lhs_named_ref));
@@ -337,6 +366,7 @@ grammar_current_rule_symbol_append (symbol *sym, location loc,
   if (current_rule->action_props.code)
     grammar_midrule_action ();
   symbol_list *p = grammar_symbol_append (sym, loc);
+  ++current_rule_length;
   if (nref)
     assign_named_ref (p, nref);
   if (sym->status == undeclared || sym->status == used)
@@ -478,10 +508,8 @@ record_merge_function_type (int merger, uniqstr type, location declaration_loc)
     return;
   if (!type)
     type = uniqstr_new ("");
-  merger_list *m = merge_functions;
-  for (int n = 1; m && n < merger; ++n)
-    m = m->next;
-  aver (m);
+  aver (size_t (merger) <= mergers.size ());
+  merger_list *m = mergers[merger - 1];
   if (m->type && !UNIQSTR_EQ (m->type, type))
     {
       unsigned indent = 0;
@@ -500,17 +528,17 @@ record_merge_function_type (int merger, uniqstr type, location declaration_loc)
 void
 free_merger_functions ()
 {
-  while (merge_functions)
-    {
-      merger_list *next = merge_functions->next;
-      free (merge_functions);
-      merge_functions = next;
-    }
+  for (merger_list *m : mergers)
+    free (m);
+  merge_functions = nullptr;
+  mergers.clear ();
+  merger_numbers.clear ();
 }
 
 void
 reader ()
 {
+  start_flag = false;
   // The predefined symbols take the first numbers of their classes.
   symbols_new ();
   accept = symbol_get ("$accept", empty_location);
@@ -529,6 +557,8 @@ reader ()
 
   if (complaint_status < status_complaint)
     check_and_convert_grammar ();
+  // After an error the list was not packed; nothing reads it any more.
+  rule_list_free ();
 
   xfclose (gram_in);
 }

@@ -4,8 +4,8 @@
 Until quarn generates its own parsers, this script reads src/parse-gram.y
 (written in quarn's input language), computes LALR(1) tables and writes
 src/parse-gram.cc: the prologue code of the grammar, the tables, the
-actions and value printers as switch statements, and the driver taken from
-tools/bootstrap/driver.cc.in.
+actions and value printers as switch statements, the initial action, and
+the driver taken from tools/bootstrap/driver.cc.in.
 
 Usage: lalr.py GRAMMAR DRIVER OUTPUT     (write OUTPUT)
        lalr.py --check GRAMMAR DRIVER OUTPUT   (fail if OUTPUT differs)
@@ -117,6 +117,7 @@ class Grammar:
         self.epilogue = ''
         self.printers = []             # (code, [tag or symbol names])
         self.start = None
+        self.initial_action = ''
         self.rules = []                # (lhs, [rhs], action, line, midrule_of)
         self.midrules = 0
 
@@ -185,6 +186,11 @@ def parse_grammar(text):
                 targets.append(peek()[1])
                 i += 1
             g.printers.append((code, targets))
+        elif kind == 'directive' and val == '%initial-action':
+            if peek()[0] != 'code':
+                raise GrammarError('line %d: %%initial-action without code' % line)
+            g.initial_action = peek()[1]
+            i += 1
         elif kind == 'directive' and val == '%start':
             g.start = peek()[1]
             i += 1
@@ -607,6 +613,12 @@ def generate(a, driver):
         w('    case %d: // %s\n      {%s}\n      break;\n'
           % (r, lhs, translate_action(a, code, r, len(rhs), 0, aline)))
     w('    default:\n      break;\n    }\n}\n\n')
+
+    # The initial action, where @$ is the first look-ahead location.
+    w('// Run before the first token is read.\n')
+    w('static void\nyyinitial_action (location &yylloc)\n{\n')
+    w('  (void) yylloc;\n')
+    w('  {%s}\n}\n\n' % g.initial_action.replace('@$', '(yylloc)'))
 
     # Printers.
     w('// Print the value of symbol YYTYPE for the traces.\n')
