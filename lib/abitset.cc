@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "bitset.hh"
 
@@ -23,82 +24,69 @@ nwords (bitset bset)
   return bset->b.csize;
 }
 
-// Word-by-word DST = OP (SRC1, SRC2) over DST's words.
-template <typename Op>
-void
-op2 (bitset dst, bitset src1, bitset src2, Op op)
+// Words combined together.  Two operands are either the same set or apart,
+// so reading a chunk of every source before writing the destination's
+// chunk is right even in place; GCC's vector types turn each chunk into
+// one instruction where the compiler would not vectorise the word loop.
+typedef bitset_word word_chunk __attribute__ ((vector_size (16)));
+constexpr bitset_windex CHUNK_WORDS = sizeof (word_chunk) / sizeof (bitset_word);
+
+word_chunk
+load (bitset_word const *p)
 {
-  bitset_word *d = words (dst);
-  bitset_word const *a = words (src1);
-  bitset_word const *b = words (src2);
-  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
-    d[i] = op (a[i], b[i]);
+  word_chunk chunk;
+  memcpy (&chunk, p, sizeof chunk);
+  return chunk;
 }
 
-// The same, storing only the words that change; true when one did.
-template <typename Op>
 bool
-op2_cmp (bitset dst, bitset src1, bitset src2, Op op)
+nonzero (word_chunk chunk)
+{
+  return chunk[0] | chunk[1] | chunk[2] | chunk[3];
+}
+
+// DST = OP (SRC...) word by word over DST's words.  With CMP, a word is
+// stored only when it changes, and the result tells whether one did.
+template <bool cmp, typename Op, typename... Src>
+bool
+combine (Op op, bitset dst, Src... src)
 {
   bitset_word *d = words (dst);
-  bitset_word const *a = words (src1);
-  bitset_word const *b = words (src2);
+  bitset_windex n = nwords (dst), i = 0;
   bool changed = false;
-  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
+  for (; i + CHUNK_WORDS <= n; i += CHUNK_WORDS)
     {
-      bitset_word w = op (a[i], b[i]);
-      if (w != d[i])
+      word_chunk w = op (load (words (src) + i)...);
+      if constexpr (cmp)
         {
-          d[i] = w;
+          if (!nonzero (w ^ load (d + i)))
+            continue;
           changed = true;
         }
+      memcpy (d + i, &w, sizeof w);
+    }
+  for (; i < n; i++)
+    {
+      bitset_word w = op (words (src)[i]...);
+      if constexpr (cmp)
+        {
+          if (w == d[i])
+            continue;
+          changed = true;
+        }
+      d[i] = w;
     }
   return changed;
 }
 
-template <typename Op>
-bool
-op3_cmp (bitset dst, bitset src1, bitset src2, bitset src3, Op op)
-{
-  bitset_word *d = words (dst);
-  bitset_word const *a = words (src1);
-  bitset_word const *b = words (src2);
-  bitset_word const *c = words (src3);
-  bool changed = false;
-  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
-    {
-      bitset_word w = op (a[i], b[i], c[i]);
-      if (w != d[i])
-        {
-          d[i] = w;
-          changed = true;
-        }
-    }
-  return changed;
-}
-
-template <typename Op>
-void
-op3 (bitset dst, bitset src1, bitset src2, bitset src3, Op op)
-{
-  bitset_word *d = words (dst);
-  bitset_word const *a = words (src1);
-  bitset_word const *b = words (src2);
-  bitset_word const *c = words (src3);
-  for (bitset_windex i = 0, n = nwords (dst); i < n; i++)
-    d[i] = op (a[i], b[i], c[i]);
-}
-
-constexpr auto op_and = [] (bitset_word a, bitset_word b) { return a & b; };
-constexpr auto op_andn = [] (bitset_word a, bitset_word b) { return a & ~b; };
-constexpr auto op_or = [] (bitset_word a, bitset_word b) { return a | b; };
-constexpr auto op_xor = [] (bitset_word a, bitset_word b) { return a ^ b; };
-constexpr auto op_and_or = [] (bitset_word a, bitset_word b, bitset_word c)
-{ return (a & b) | c; };
-constexpr auto op_andn_or = [] (bitset_word a, bitset_word b, bitset_word c)
+constexpr auto op_and = [] (auto a, auto b) { return a & b; };
+constexpr auto op_andn = [] (auto a, auto b) { return a & ~b; };
+constexpr auto op_or = [] (auto a, auto b) { return a | b; };
+constexpr auto op_xor = [] (auto a, auto b) { return a ^ b; };
+constexpr auto op_and_or = [] (auto a, auto b, auto c) { return (a & b) | c; };
+constexpr auto op_andn_or = [] (auto a, auto b, auto c)
 { return (a & ~b) | c; };
-constexpr auto op_or_and = [] (bitset_word a, bitset_word b, bitset_word c)
-{ return (a | b) & c; };
+constexpr auto op_or_and = [] (auto a, auto b, auto c) { return (a | b) & c; };
 
 // Reached only for a bit beyond the last word.
 void
@@ -178,85 +166,85 @@ abitset_disjoint_p (bitset dst, bitset src)
 void
 abitset_and (bitset dst, bitset src1, bitset src2)
 {
-  op2 (dst, src1, src2, op_and);
+  combine<false> (op_and, dst, src1, src2);
 }
 
 bool
 abitset_and_cmp (bitset dst, bitset src1, bitset src2)
 {
-  return op2_cmp (dst, src1, src2, op_and);
+  return combine<true> (op_and, dst, src1, src2);
 }
 
 void
 abitset_andn (bitset dst, bitset src1, bitset src2)
 {
-  op2 (dst, src1, src2, op_andn);
+  combine<false> (op_andn, dst, src1, src2);
 }
 
 bool
 abitset_andn_cmp (bitset dst, bitset src1, bitset src2)
 {
-  return op2_cmp (dst, src1, src2, op_andn);
+  return combine<true> (op_andn, dst, src1, src2);
 }
 
 void
 abitset_or (bitset dst, bitset src1, bitset src2)
 {
-  op2 (dst, src1, src2, op_or);
+  combine<false> (op_or, dst, src1, src2);
 }
 
 bool
 abitset_or_cmp (bitset dst, bitset src1, bitset src2)
 {
-  return op2_cmp (dst, src1, src2, op_or);
+  return combine<true> (op_or, dst, src1, src2);
 }
 
 void
 abitset_xor (bitset dst, bitset src1, bitset src2)
 {
-  op2 (dst, src1, src2, op_xor);
+  combine<false> (op_xor, dst, src1, src2);
 }
 
 bool
 abitset_xor_cmp (bitset dst, bitset src1, bitset src2)
 {
-  return op2_cmp (dst, src1, src2, op_xor);
+  return combine<true> (op_xor, dst, src1, src2);
 }
 
 void
 abitset_and_or (bitset dst, bitset src1, bitset src2, bitset src3)
 {
-  op3 (dst, src1, src2, src3, op_and_or);
+  combine<false> (op_and_or, dst, src1, src2, src3);
 }
 
 bool
 abitset_and_or_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
 {
-  return op3_cmp (dst, src1, src2, src3, op_and_or);
+  return combine<true> (op_and_or, dst, src1, src2, src3);
 }
 
 void
 abitset_andn_or (bitset dst, bitset src1, bitset src2, bitset src3)
 {
-  op3 (dst, src1, src2, src3, op_andn_or);
+  combine<false> (op_andn_or, dst, src1, src2, src3);
 }
 
 bool
 abitset_andn_or_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
 {
-  return op3_cmp (dst, src1, src2, src3, op_andn_or);
+  return combine<true> (op_andn_or, dst, src1, src2, src3);
 }
 
 void
 abitset_or_and (bitset dst, bitset src1, bitset src2, bitset src3)
 {
-  op3 (dst, src1, src2, src3, op_or_and);
+  combine<false> (op_or_and, dst, src1, src2, src3);
 }
 
 bool
 abitset_or_and_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
 {
-  return op3_cmp (dst, src1, src2, src3, op_or_and);
+  return combine<true> (op_or_and, dst, src1, src2, src3);
 }
 
 // Store the set bits of WORD, whose bit 0 is bit BITOFF of the set, from

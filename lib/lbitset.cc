@@ -292,9 +292,10 @@ bool
 lbitset_test (bitset src, bitset_bindex bitno)
 {
   bitset_windex windex = bitno / BITSET_WORD_BITS;
-  return lbitset_elt_find (src, windex, LBITSET_FIND)
-         && (src->b.cdata[windex - src->b.cindex] >> (bitno
-                                                      % BITSET_WORD_BITS)) & 1;
+  lbitset_elt *elt = lbitset_elt_find (src, windex, LBITSET_FIND);
+  if (!elt)
+    return false;
+  return (elt->words[windex - elt->index] >> (bitno % BITSET_WORD_BITS)) & 1;
 }
 
 bitset_bindex
