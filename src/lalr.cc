@@ -1,0 +1,351 @@
+// LALR(1) look-ahead sets: which states need them, the goto numbering, the
+// follow sets of the gotos over the reads and includes relations, and the
+// collection of each reduction's set through its lookback gotos.
+#include "lalr.hh"
+
+#include <vector>
+
+#include "derives.hh"
+#include "getargs.hh"
+#include "muscle-tab.hh"
+#include "nullable.hh"
+#include "relation.hh"
+#include "system.hh"
+
+goto_number *goto_map = nullptr;
+state_number *from_state = nullptr;
+state_number *to_state = nullptr;
+goto_number ngotos = 0;
+bitsetv goto_follows = nullptr;
+size_t nLA = 0;
+
+namespace
+{
+// nLA sets of ntokens bits: the look-ahead sets of all states, state after
+// state, each state's in the order of its reductions.
+bitsetv LA = nullptr;
+
+// The gotos whose follow sets flow into one look-ahead set: list heads by
+// look-ahead set, nodes by index into a pool, -1 ending a list.
+struct goto_list
+{
+  int next;
+  goto_number value;
+};
+std::vector<int> lookback;
+std::vector<goto_list> lookback_nodes;
+
+// Goto to goto: the follow set of the source includes that of the target
+// (transposed once built).
+relation includes = nullptr;
+
+// The number of look-ahead sets state S needs; marks it consistent when it
+// needs none.  DEFAULT_REDUCTION_ONLY_FOR_ACCEPT: only the accepting state
+// may reduce without looking ahead.
+int
+state_lookahead_tokens_count (state *s, bool default_reduction_only_for_accept)
+{
+  reductions const *rp = s->reductions;
+  transitions const *sp = s->transitions;
+  aver (sp->num == 0 || !TRANSITION_IS_DISABLED (sp, 0));
+  if (rp->num > 1
+      || (rp->num == 1 && sp->num && TRANSITION_IS_SHIFT (sp, 0))
+      || (rp->num == 1 && rp->rules[0]->number != 0
+          && default_reduction_only_for_accept))
+    return rp->num;
+  s->consistent = true;
+  return 0;
+}
+
+// A new row holding EDGES and the terminator, or null when there are none.
+relation_nodes
+relation_row (std::vector<goto_number> const &edges)
+{
+  if (edges.empty ())
+    return nullptr;
+  relation_nodes res = XNMALLOC<relation_node> (edges.size () + 1);
+  std::copy (edges.begin (), edges.end (), res);
+  res[edges.size ()] = RELATION_END;
+  return res;
+}
+
+void
+relation_free (relation r, relation_node n)
+{
+  for (relation_node i = 0; i < n; ++i)
+    free (r[i]);
+  free (r);
+}
+
+// The direct reads of every goto into goto_follows, propagated over the
+// reads relation: a goto reads what its target shifts and what the gotos
+// on nullable nonterminals from its target read.
+void
+initialize_F ()
+{
+  goto_follows = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
+  relation reads = XNMALLOC<relation_nodes> (ngotos);
+  std::vector<goto_number> edges;
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      state_number t = to_state[i];
+      transitions const *sp = states[t]->transitions;
+      int j = 0;
+      for (; j < sp->num
+             && (TRANSITION_IS_DISABLED (sp, j) || TRANSITION_IS_SHIFT (sp, j));
+           ++j)
+        if (!TRANSITION_IS_DISABLED (sp, j))
+          bitset_set (goto_follows[i], TRANSITION_SYMBOL (sp, j));
+      edges.clear ();
+      for (; j < sp->num; ++j)
+        {
+          symbol_number sym = TRANSITION_SYMBOL (sp, j);
+          if (nullable[sym - ntokens])
+            edges.push_back (map_goto (t, sym));
+        }
+      reads[i] = relation_row (edges);
+    }
+  relation_digraph (reads, ngotos, &goto_follows);
+  relation_free (reads, ngotos);
+}
+
+void
+add_lookback_edge (state const *s, rule const *r, goto_number gotono)
+{
+  int ri = state_reduction_find (s, r);
+  aver (ri != -1);
+  size_t set = size_t (s->reductions->lookahead_tokens - LA) + ri;
+  lookback_nodes.push_back ({lookback[set], gotono});
+  lookback[set] = int (lookback_nodes.size () - 1);
+}
+
+// For every goto on A from P and every rule of A: the state at the end of
+// the rule's path from P looks back on the goto, and the goto includes the
+// gotos on the nonterminals that end the rule up to a non-nullable one.
+void
+build_relations ()
+{
+  includes = XNMALLOC<relation_nodes> (ngotos);
+  std::vector<goto_number> edges;
+  std::vector<state_number> path;
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      edges.clear ();
+      symbol_number A = states[to_state[i]]->accessing_symbol;
+      for (rule **rulep = derives[A - ntokens]; *rulep; ++rulep)
+        {
+          path.assign (1, from_state[i]);
+          state *s = states[from_state[i]];
+          item_number const *rp = (*rulep)->rhs;
+          for (; *rp >= 0; ++rp)
+            {
+              s = transitions_to (s->transitions,
+                                  item_number_as_symbol_number (*rp));
+              path.push_back (s->number);
+            }
+          if (!s->consistent)
+            add_lookback_edge (s, *rulep, i);
+          size_t k = path.size () - 1;
+          while (k > 0)
+            {
+              symbol_number sym = item_number_as_symbol_number (*--rp);
+              --k;
+              if (sym < ntokens)
+                break;
+              edges.push_back (map_goto (path[k], sym));
+              if (!nullable[sym - ntokens])
+                break;
+            }
+        }
+      includes[i] = relation_row (edges);
+    }
+  relation_transpose (&includes, ngotos);
+}
+
+void
+compute_FOLLOWS ()
+{
+  relation_digraph (includes, ngotos, &goto_follows);
+  relation_free (includes, ngotos);
+  includes = nullptr;
+}
+
+void
+compute_lookahead_tokens ()
+{
+  for (size_t i = 0; i < nLA; ++i)
+    for (int sp = lookback[i]; sp != -1; sp = lookback_nodes[sp].next)
+      bitset_or (LA[i], LA[i], goto_follows[lookback_nodes[sp].value]);
+  std::vector<int> ().swap (lookback);
+  std::vector<goto_list> ().swap (lookback_nodes);
+}
+
+// A disabled transition is a shift.
+bool
+is_goto (transitions const *sp, int i)
+{
+  return !TRANSITION_IS_DISABLED (sp, i) && TRANSITION_IS_GOTO (sp, i);
+}
+
+// The "sets" trace dump of every state's look-ahead sets.
+void
+lookahead_tokens_print (FILE *out)
+{
+  fputs ("Lookahead tokens: BEGIN\n", out);
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      reductions const *reds = states[i]->reductions;
+      int n = reds->lookahead_tokens ? reds->num : 0;
+      fprintf (out, "State %d: %d lookahead tokens\n", i, n);
+      for (int j = 0; j < n; ++j)
+        {
+          bitset_iterator iter;
+          bitset_bindex k;
+          BITSET_FOR_EACH (iter, reds->lookahead_tokens[j], k, 0)
+            fprintf (out, "   on %d (%s) -> rule %d\n", int (k),
+                     symbols[k]->tag, reds->rules[j]->number);
+        }
+    }
+  fputs ("Lookahead tokens: END\n", out);
+}
+} // namespace
+
+void
+initialize_LA ()
+{
+  char *default_reductions = muscle_percent_define_get ("lr.default-reduction");
+  bool only_for_accept = STREQ (default_reductions, "accepting");
+  free (default_reductions);
+
+  nLA = 0;
+  for (state_number i = 0; i < nstates; ++i)
+    nLA += state_lookahead_tokens_count (states[i], only_for_accept);
+  if (!nLA)
+    nLA = 1;
+
+  LA = bitsetv_create (nLA, ntokens, BITSET_ATTR_FIXED);
+  bitsetv pLA = LA;
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      int count = state_lookahead_tokens_count (states[i], only_for_accept);
+      if (count)
+        {
+          states[i]->reductions->lookahead_tokens = pLA;
+          pLA += count;
+        }
+    }
+}
+
+// Count the gotos per nonterminal, turn the counts into starting
+// positions, then place every goto at its nonterminal's next position.
+void
+set_goto_map ()
+{
+  goto_map = XCALLOC<goto_number> (nvars + 1);
+  std::vector<goto_number> temp_map (nvars + 1, 0);
+  ngotos = 0;
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      transitions const *sp = states[s]->transitions;
+      for (int i = sp->num - 1; i >= 0 && is_goto (sp, i); --i)
+        {
+          ++ngotos;
+          aver (ngotos != GOTO_NUMBER_MAXIMUM);
+          ++goto_map[TRANSITION_SYMBOL (sp, i) - ntokens];
+        }
+    }
+
+  goto_number k = 0;
+  for (int i = 0; i < nvars; ++i)
+    {
+      temp_map[i] = k;
+      k += goto_map[i];
+    }
+  for (int i = 0; i < nvars; ++i)
+    goto_map[i] = temp_map[i];
+  goto_map[nvars] = ngotos;
+  temp_map[nvars] = ngotos;
+
+  from_state = XCALLOC<state_number> (ngotos);
+  to_state = XCALLOC<state_number> (ngotos);
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      transitions const *sp = states[s]->transitions;
+      for (int i = sp->num - 1; i >= 0 && is_goto (sp, i); --i)
+        {
+          goto_number k = temp_map[TRANSITION_SYMBOL (sp, i) - ntokens]++;
+          from_state[k] = s;
+          to_state[k] = sp->states[i]->number;
+        }
+    }
+}
+
+// The bounds are kept wider than goto_number so that a missing goto fails
+// the assertion instead of wrapping around.
+goto_number
+map_goto (state_number s0, symbol_number sym)
+{
+  long long low = goto_map[sym - ntokens];
+  long long high = (long long) goto_map[sym - ntokens + 1] - 1;
+  for (;;)
+    {
+      aver (low <= high);
+      long long middle = (low + high) / 2;
+      state_number s = from_state[middle];
+      if (s == s0)
+        return goto_number (middle);
+      if (s < s0)
+        low = middle + 1;
+      else
+        high = middle - 1;
+    }
+}
+
+void
+lalr ()
+{
+  initialize_LA ();
+  set_goto_map ();
+  initialize_F ();
+  lookback.assign (nLA, -1);
+  build_relations ();
+  compute_FOLLOWS ();
+  compute_lookahead_tokens ();
+  if (trace_flag & trace_sets)
+    lookahead_tokens_print (stderr);
+}
+
+void
+lalr_update_state_numbers (state_number old_to_new[], state_number nstates_old)
+{
+  goto_number ngotos_reachable = 0;
+  symbol_number nonterminal = 0;
+  aver (nsyms == nvars + ntokens);
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      while (i == goto_map[nonterminal])
+        goto_map[nonterminal++] = ngotos_reachable;
+      if (old_to_new[from_state[i]] != nstates_old)
+        {
+          aver (old_to_new[to_state[i]] != nstates_old);
+          from_state[ngotos_reachable] = old_to_new[from_state[i]];
+          to_state[ngotos_reachable] = old_to_new[to_state[i]];
+          ++ngotos_reachable;
+        }
+    }
+  while (nonterminal <= nvars)
+    {
+      aver (ngotos == goto_map[nonterminal]);
+      goto_map[nonterminal++] = ngotos_reachable;
+    }
+  ngotos = ngotos_reachable;
+}
+
+void
+lalr_free ()
+{
+  for (state_number s = 0; s < nstates; ++s)
+    states[s]->reductions->lookahead_tokens = nullptr;
+  bitsetv_free (LA);
+  LA = nullptr;
+}

@@ -1,0 +1,529 @@
+// The parser tables: each state's action row and default reduction, each
+// nonterminal's goto column and default target, the conflict lists of
+// nondeterministic parsers, and the packing of all rows and columns into
+// one table with a parallel check.
+#include "tables.hh"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "conflicts.hh"
+#include "getargs.hh"
+#include "lalr.hh"
+#include "muscle-tab.hh"
+#include "system.hh"
+
+rule_number *yydefact = nullptr;
+state_number *yydefgoto = nullptr;
+int nvectors = 0;
+base_number *base = nullptr;
+base_number *table = nullptr;
+base_number *check = nullptr;
+unsigned *conflict_table = nullptr;
+unsigned *conflict_list = nullptr;
+int conflict_list_cnt = 0;
+base_number base_ninf = 0;
+base_number table_ninf = 0;
+int high = 0;
+
+namespace
+{
+constexpr int initial_table_size = 32768;
+
+// The action row of the state being processed, by token, and its conflict
+// marks, then its conflict-list indices.
+std::vector<action_number> actrow;
+std::vector<unsigned> conflrow;
+int conflict_list_free = 0;
+// lr.default-reduction is "most": every state may reduce by default.
+bool default_reduction_most = true;
+
+// By vector: the keys (tokens or source states) of its non-default entries,
+// ascending; their actions or targets; for a state of a nondeterministic
+// parser their conflict-list indices (empty otherwise); the number of
+// entries and the span of the keys.
+std::vector<std::vector<base_number>> froms;
+std::vector<std::vector<base_number>> tos;
+std::vector<std::vector<unsigned>> conflict_tos;
+std::vector<size_t> tally;
+std::vector<base_number> width;
+
+// The vectors with entries, in packing order, and the base given to each.
+std::vector<vector_number> order;
+std::vector<base_number> pos;
+
+// Every slot of `table' below lowzero is used.  The allocated size of
+// table, conflict_table and check only ever doubles.
+int lowzero = 0;
+int table_size = initial_table_size;
+// By base + base_offset: a packed vector has that base.  Bases are above
+// minus the largest key.
+std::vector<bool> base_used;
+int base_offset = 0;
+
+// Grow table, conflict_table and check past slot DESIRED.
+void
+table_grow (int desired)
+{
+  int old_size = table_size;
+  while (table_size <= desired)
+    {
+      if (table_size > INT_MAX / 2)
+        xalloc_die ();
+      table_size *= 2;
+    }
+  if (trace_flag & trace_resource)
+    fprintf (stderr, "growing table and check from: %d to %d\n", old_size,
+             table_size);
+  table = XNREALLOC (table, table_size);
+  conflict_table = XNREALLOC (conflict_table, table_size);
+  check = XNREALLOC (check, table_size);
+  std::fill (table + old_size, table + table_size, 0);
+  std::fill (conflict_table + old_size, conflict_table + table_size, 0u);
+  std::fill (check + old_size, check + table_size, -1);
+  base_used.resize (size_t (base_offset) + table_size, false);
+}
+
+// Append V to conflict_list.
+void
+conflict_list_push (unsigned v)
+{
+  aver (0 < conflict_list_free);
+  --conflict_list_free;
+  conflict_list[conflict_list_cnt++] = v;
+}
+
+// The lists of the alternatives of S's conflicted tokens: every reduction
+// whose look-ahead set holds the token and that actrow does not take.
+void
+conflict_lists_build (state const *s)
+{
+  reductions const *reds = s->reductions;
+  for (symbol_number j = 0; j < ntokens; ++j)
+    if (conflrow[j])
+      {
+        conflrow[j] = unsigned (conflict_list_cnt);
+        for (int i = 0; i < reds->num; ++i)
+          if (bitset_test (reds->lookahead_tokens[i], j)
+              && actrow[j] != rule_number_as_item_number (
+                   reds->rules[i]->number))
+            conflict_list_push (unsigned (reds->rules[i]->number + 1));
+        conflict_list_push (0);
+      }
+}
+
+// The reduction of S that takes the most tokens of actrow, the first one
+// on a tie; null when none takes any.
+rule *
+most_used_reduction (state const *s)
+{
+  reductions const *reds = s->reductions;
+  rule *res = nullptr;
+  size_t max = 0;
+  for (int i = 0; i < reds->num; ++i)
+    {
+      action_number action = rule_number_as_item_number (reds->rules[i]->number);
+      size_t count = 0;
+      bitset_iterator iter;
+      bitset_bindex k;
+      BITSET_FOR_EACH (iter, reds->lookahead_tokens[i], k, 0)
+        count += actrow[k] == action;
+      if (count > max)
+        max = count, res = reds->rules[i];
+    }
+  return res;
+}
+
+// Fill actrow and conflrow for S; returns its default reduction, or null.
+// Reductions go in from the last one back, so the first of several that
+// share a token keeps it; shifts override reductions.
+rule *
+action_row (state const *s)
+{
+  reductions const *reds = s->reductions;
+  std::fill (actrow.begin (), actrow.end (), 0);
+  std::fill (conflrow.begin (), conflrow.end (), 0u);
+  bool conflicted = false;
+
+  if (reds->lookahead_tokens)
+    for (int i = reds->num - 1; i >= 0; --i)
+      {
+        bitset_iterator iter;
+        bitset_bindex k;
+        BITSET_FOR_EACH (iter, reds->lookahead_tokens[i], k, 0)
+          {
+            if (actrow[k] != 0)
+              conflicted = true, conflrow[k] = 1;
+            actrow[k] = rule_number_as_item_number (reds->rules[i]->number);
+          }
+      }
+
+  bool nodefault = false;
+  transitions const *trans = s->transitions;
+  FOR_EACH_SHIFT (trans, i)
+    {
+      symbol_number sym = TRANSITION_SYMBOL (trans, i);
+      if (actrow[sym] != 0)
+        conflicted = true, conflrow[sym] = 1;
+      actrow[sym] = state_number_as_int (trans->states[i]->number);
+      if (sym == errtoken->number)
+        nodefault = true;
+    }
+
+  for (int i = 0; i < s->errs->num; ++i)
+    actrow[s->errs->symbols[i]->number] = ACTION_NUMBER_MINIMUM;
+
+  if (!default_reduction_most && !s->consistent)
+    nodefault = true;
+
+  rule *default_reduction = nullptr;
+  if (reds->num >= 1 && !nodefault)
+    default_reduction = s->consistent ? reds->rules[0]
+                                      : most_used_reduction (s);
+
+  // Only the tokens of the default's look-ahead set can hold its action.
+  if (default_reduction && reds->lookahead_tokens)
+    {
+      int i = state_reduction_find (s, default_reduction);
+      action_number action = rule_number_as_item_number (default_reduction->number);
+      bitset_iterator iter;
+      bitset_bindex k;
+      BITSET_FOR_EACH (iter, reds->lookahead_tokens[i], k, 0)
+        if (actrow[k] == action && !(nondeterministic_parser && conflrow[k]))
+          actrow[k] = 0;
+    }
+
+  // Without a default the default action is already a syntax error.
+  if (!default_reduction)
+    for (int i = 0; i < s->errs->num; ++i)
+      actrow[s->errs->symbols[i]->number] = 0;
+
+  if (conflicted && nondeterministic_parser)
+    conflict_lists_build (s);
+  return default_reduction;
+}
+
+// Keep the non-zero entries of actrow as the vector of state S.
+void
+save_row (state_number s)
+{
+  for (symbol_number i = 0; i < ntokens; ++i)
+    if (actrow[i] != 0)
+      {
+        froms[s].push_back (i);
+        tos[s].push_back (actrow[i]);
+        if (nondeterministic_parser)
+          conflict_tos[s].push_back (conflrow[i]);
+      }
+  tally[s] = froms[s].size ();
+  if (tally[s])
+    width[s] = froms[s].back () - froms[s].front () + 1;
+}
+
+// The rules that the row of a deterministic parser reduces are useful.
+void
+mark_useful (rule *default_reduction)
+{
+  for (symbol_number i = 0; i < ntokens; ++i)
+    if (actrow[i] < 0 && actrow[i] != ACTION_NUMBER_MINIMUM)
+      rules[item_number_as_rule_number (actrow[i])].useful = true;
+  if (default_reduction)
+    default_reduction->useful = true;
+}
+
+void
+token_actions ()
+{
+  yydefact = XCALLOC<rule_number> (nstates);
+  actrow.assign (ntokens, 0);
+  conflrow.assign (ntokens, 0);
+  int c = nondeterministic_parser ? conflicts_total_count () : 0;
+  conflict_list = XCALLOC<unsigned> (1 + 2 * size_t (c));
+  conflict_list_free = 2 * c;
+  conflict_list_cnt = 1;
+
+  if (!nondeterministic_parser)
+    for (rule_number r = 0; r < nrules; ++r)
+      rules[r].useful = false;
+
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      rule *default_reduction = action_row (states[i]);
+      yydefact[i] = default_reduction ? default_reduction->number + 1 : 0;
+      save_row (i);
+      if (!nondeterministic_parser)
+        mark_useful (default_reduction);
+    }
+  std::vector<action_number> ().swap (actrow);
+  std::vector<unsigned> ().swap (conflrow);
+}
+
+// The target of most gotos on SYM, the lowest state on a tie; -1 when SYM
+// has no goto.  STATE_COUNT is all 0, and is left so.
+state_number
+default_goto (symbol_number sym, std::vector<size_t> &state_count)
+{
+  goto_number begin = goto_map[sym - ntokens];
+  goto_number end = goto_map[sym - ntokens + 1];
+  state_number res = -1;
+  if (begin == end)
+    return res;
+  for (goto_number i = begin; i < end; ++i)
+    ++state_count[to_state[i]];
+  size_t max = 0;
+  for (goto_number i = begin; i < end; ++i)
+    {
+      state_number s = to_state[i];
+      if (state_count[s] > max || (state_count[s] == max && s < res))
+        max = state_count[s], res = s;
+    }
+  for (goto_number i = begin; i < end; ++i)
+    state_count[to_state[i]] = 0;
+  return res;
+}
+
+// Keep the gotos on SYM that do not lead to DEFAULT_STATE as its column.
+void
+save_column (symbol_number sym, state_number default_state)
+{
+  vector_number symno = sym - ntokens + nstates;
+  for (goto_number i = goto_map[sym - ntokens];
+       i < goto_map[sym - ntokens + 1]; ++i)
+    if (to_state[i] != default_state)
+      {
+        froms[symno].push_back (from_state[i]);
+        tos[symno].push_back (to_state[i]);
+      }
+  tally[symno] = froms[symno].size ();
+  if (tally[symno])
+    width[symno] = froms[symno].back () - froms[symno].front () + 1;
+}
+
+void
+goto_actions ()
+{
+  yydefgoto = XNMALLOC<state_number> (nvars);
+  std::vector<size_t> state_count (nstates, 0);
+  for (symbol_number i = ntokens; i < nsyms; ++i)
+    {
+      state_number default_state = default_goto (i, state_count);
+      save_column (i, default_state);
+      yydefgoto[i - ntokens] = default_state;
+    }
+}
+
+// The non-empty vectors, wide and dense ones first; equal ones in vector
+// order, so that state rows come before goto columns.
+void
+sort_actions ()
+{
+  order.clear ();
+  for (vector_number i = 0; i < nvectors; ++i)
+    if (tally[i] > 0)
+      order.push_back (i);
+  std::stable_sort (order.begin (), order.end (),
+                    [] (vector_number a, vector_number b) {
+                      return width[a] != width[b] ? width[a] > width[b]
+                                                  : tally[a] > tally[b];
+                    });
+}
+
+// Hashing and equality of vectors by their entries.
+struct row_hash
+{
+  size_t operator() (vector_number v) const
+  {
+    size_t res = tally[v];
+    for (size_t k = 0; k < tally[v]; ++k)
+      res = (res * 31 + size_t (froms[v][k])) * 31 + size_t (tos[v][k]);
+    return res;
+  }
+};
+
+struct row_equal
+{
+  bool operator() (vector_number a, vector_number b) const
+  {
+    return froms[a] == froms[b] && tos[a] == tos[b];
+  }
+};
+
+// The packed state rows without conflict lists, by their entries.  Equal
+// rows have equal widths and tallies, which the packing order keeps
+// together, and share one base, so finding any earlier equal row is
+// finding the nearest.
+std::unordered_set<vector_number, row_hash, row_equal> shareable_rows;
+
+bool
+has_conflict_list (vector_number v)
+{
+  for (unsigned c : conflict_tos[v])
+    if (c)
+      return true;
+  return false;
+}
+
+// An earlier state row with the same entries as the vector at position I,
+// or -1.  Only state rows without conflict lists share.
+vector_number
+matching_state (size_t i)
+{
+  vector_number v = order[i];
+  if (v >= nstates || has_conflict_list (v))
+    return -1;
+  auto found = shareable_rows.insert (v);
+  return found.second ? -1 : *found.first;
+}
+
+// Whether the entries of vector V fit at base RES.
+bool
+fits (base_number res, std::vector<base_number> const &from)
+{
+  for (base_number key : from)
+    {
+      int loc = res + key;
+      if (loc >= table_size)
+        table_grow (loc);
+      if (table[loc] != 0)
+        return false;
+    }
+  return !base_used[size_t (res + base_offset)];
+}
+
+// First fit from lowzero: the base of vector V, whose entries are written
+// into table, conflict_table and check.
+base_number
+pack_vector (vector_number v)
+{
+  std::vector<base_number> const &from = froms[v];
+  std::vector<base_number> const &to = tos[v];
+  std::vector<unsigned> const &conflict_to = conflict_tos[v];
+  aver (tally[v] != 0);
+  for (base_number res = lowzero - from[0];; ++res)
+    {
+      aver (res < table_size);
+      if (!fits (res, from))
+        continue;
+      for (size_t k = 0; k < tally[v]; ++k)
+        {
+          int loc = res + from[k];
+          table[loc] = to[k];
+          if (!conflict_to.empty ())
+            conflict_table[loc] = conflict_to[k];
+          check[loc] = from[k];
+          high = std::max (high, loc);
+        }
+      base_used[size_t (res + base_offset)] = true;
+      while (table[lowzero] != 0)
+        if (++lowzero >= table_size)
+          table_grow (lowzero);
+      return res;
+    }
+}
+
+// One less than the smallest of 0 and the entries of TAB other than NINF,
+// which it then replaces.
+base_number
+table_ninf_remap (base_number *tab, int size, base_number ninf)
+{
+  base_number res = 0;
+  for (int i = 0; i < size; ++i)
+    if (tab[i] < res && tab[i] != ninf)
+      res = tab[i];
+  --res;
+  for (int i = 0; i < size; ++i)
+    if (tab[i] == ninf)
+      tab[i] = res;
+  return res;
+}
+
+void
+pack_table ()
+{
+  base = XNMALLOC<base_number> (nvectors);
+  std::fill (base, base + nvectors, BASE_MINIMUM);
+  pos.assign (order.size (), 0);
+  table = XCALLOC<base_number> (table_size);
+  conflict_table = XCALLOC<unsigned> (table_size);
+  check = XNMALLOC<base_number> (table_size);
+  std::fill (check, check + table_size, -1);
+  base_offset = std::max (ntokens, int (nstates));
+  base_used.assign (size_t (base_offset) + table_size, false);
+  lowzero = 0;
+  high = 0;
+
+  for (size_t i = 0; i < order.size (); ++i)
+    {
+      vector_number s = matching_state (i);
+      base_number place = s < 0 ? pack_vector (order[i]) : base[s];
+      pos[i] = place;
+      base[order[i]] = place;
+    }
+
+  base_ninf = table_ninf_remap (base, nvectors, BASE_MINIMUM);
+  table_ninf = table_ninf_remap (table, high + 1, ACTION_NUMBER_MINIMUM);
+  std::vector<base_number> ().swap (pos);
+  std::vector<bool> ().swap (base_used);
+  shareable_rows.clear ();
+}
+
+void
+working_storage_free ()
+{
+  std::vector<vector_number> ().swap (order);
+  std::vector<size_t> ().swap (tally);
+  std::vector<base_number> ().swap (width);
+  std::vector<std::vector<base_number>> ().swap (froms);
+  std::vector<std::vector<base_number>> ().swap (tos);
+  std::vector<std::vector<unsigned>> ().swap (conflict_tos);
+}
+} // namespace
+
+void
+tables_generate ()
+{
+  char *default_reductions = muscle_percent_define_get ("lr.default-reduction");
+  default_reduction_most = STREQ (default_reductions, "most");
+  free (default_reductions);
+
+  nvectors = state_number_as_int (nstates) + nvars;
+  froms.assign (nvectors, {});
+  tos.assign (nvectors, {});
+  conflict_tos.assign (nvectors, {});
+  tally.assign (nvectors, 0);
+  width.assign (nvectors, 0);
+
+  token_actions ();
+  goto_actions ();
+
+  free (goto_map);
+  free (from_state);
+  free (to_state);
+  goto_map = nullptr;
+  from_state = to_state = nullptr;
+
+  sort_actions ();
+  pack_table ();
+  working_storage_free ();
+}
+
+void
+tables_free ()
+{
+  free (base);
+  free (conflict_table);
+  free (conflict_list);
+  free (table);
+  free (check);
+  free (yydefgoto);
+  free (yydefact);
+  base = table = check = nullptr;
+  conflict_table = conflict_list = nullptr;
+  yydefgoto = nullptr;
+  yydefact = nullptr;
+  nvectors = high = 0;
+  conflict_list_cnt = 0;
+  base_ninf = table_ninf = 0;
+  table_size = initial_table_size;
+}

@@ -1,0 +1,337 @@
+// LALR(1) look-ahead sets: compared with a propagation of look-aheads over
+// the LR(0) items, which states need sets, the goto maps before and after
+// the removal of unreachable states, and the "sets" trace.
+#include "lalr.hh"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "derives.hh"
+#include "lalr_fixture.hh"
+#include "nullable.hh"
+
+namespace
+{
+using namespace lalr_fixture;
+using token_set = std::set<symbol_number>;
+
+// LALR(1) look-aheads computed the other way round: each item of each
+// state's closure carries a token set; an item before nonterminal B hands
+// FIRST of what follows B (and its own set, when that is nullable) to B's
+// rules, and every item hands its set over its symbol to the successor
+// state; repeat until nothing changes.
+class reference_lookaheads
+{
+public:
+  reference_lookaheads ()
+  {
+    compute_firsts ();
+    la_.resize (nstates);
+    for (bool changed = true; changed;)
+      {
+        changed = false;
+        for (state_number s = 0; s < nstates; ++s)
+          changed |= propagate (states[s]);
+      }
+  }
+
+  // The look-ahead set of the reduction of R in S.
+  token_set of (state const *s, rule const *r)
+  {
+    item_number end = item_number (r->rhs - ritem) + rule_rhs_length (r);
+    return la_[s->number][end];
+  }
+
+private:
+  std::vector<token_set> first_;
+  std::vector<std::map<item_number, token_set>> la_;
+
+  bool symbol_nullable (symbol_number x)
+  {
+    return ntokens <= x && nullable[x - ntokens];
+  }
+
+  void compute_firsts ()
+  {
+    first_.assign (nsyms, {});
+    for (symbol_number t = 0; t < ntokens; ++t)
+      first_[t].insert (t);
+    for (bool changed = true; changed;)
+      {
+        changed = false;
+        for (rule_number r = 0; r < nrules; ++r)
+          {
+            token_set &f = first_[rules[r].lhs->number];
+            size_t before = f.size ();
+            for (item_number const *p = rules[r].rhs; *p >= 0; ++p)
+              {
+                f.insert (first_[*p].begin (), first_[*p].end ());
+                if (!symbol_nullable (*p))
+                  break;
+              }
+            changed |= f.size () != before;
+          }
+      }
+  }
+
+  // FIRST of the symbols from item I to the rule's end, and whether all
+  // of them are nullable.
+  std::pair<token_set, bool> first_of (item_number i)
+  {
+    token_set res;
+    for (; ritem[i] >= 0; ++i)
+      {
+        res.insert (first_[ritem[i]].begin (), first_[ritem[i]].end ());
+        if (!symbol_nullable (ritem[i]))
+          return {res, false};
+      }
+    return {res, true};
+  }
+
+  static bool add (token_set &dst, token_set const &src)
+  {
+    size_t before = dst.size ();
+    dst.insert (src.begin (), src.end ());
+    return dst.size () != before;
+  }
+
+  bool propagate (state const *s)
+  {
+    std::map<item_number, token_set> &la = la_[s->number];
+    bool changed = false;
+    for (size_t k = 0; k < s->nitems; ++k)
+      la[s->items[k]];
+    for (bool grew = true; grew;)
+      {
+        grew = false;
+        for (auto &entry : la)
+          {
+            item_number i = entry.first;
+            symbol_number x = ritem[i];
+            if (x < ntokens)
+              continue;
+            auto follow = first_of (i + 1);
+            if (follow.second)
+              add (follow.first, entry.second);
+            for (rule **r = derives[x - ntokens]; *r; ++r)
+              {
+                item_number start = item_number ((*r)->rhs - ritem);
+                grew |= !la.count (start);
+                changed |= add (la[start], follow.first);
+              }
+          }
+      }
+    for (auto const &entry : la)
+      if (ritem[entry.first] >= 0)
+        {
+          state const *t
+            = transitions_to (s->transitions, ritem[entry.first]);
+          changed |= add (la_[t->number][entry.first + 1], entry.second);
+        }
+    return changed;
+  }
+};
+
+token_set
+as_set (bitset b)
+{
+  token_set res;
+  bitset_iterator iter;
+  bitset_bindex k;
+  BITSET_FOR_EACH (iter, b, k, 0)
+    res.insert (symbol_number (k));
+  return res;
+}
+
+// The goto maps describe exactly the gotos of the states, grouped by
+// nonterminal, ascending by source state, and map_goto finds each.
+void
+check_goto_maps ()
+{
+  std::vector<std::vector<std::pair<state_number, state_number>>> gotos (nvars);
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      transitions const *t = states[s]->transitions;
+      for (int k = 0; k < t->num; ++k)
+        if (t->states[k] && TRANSITION_IS_GOTO (t, k))
+          gotos[TRANSITION_SYMBOL (t, k) - ntokens].push_back (
+            {s, t->states[k]->number});
+    }
+  ASSERT_EQ (goto_map[0], 0u);
+  ASSERT_EQ (goto_map[nvars], ngotos);
+  for (int v = 0; v < nvars; ++v)
+    {
+      ASSERT_EQ (goto_map[v + 1] - goto_map[v], gotos[v].size ()) << v;
+      for (size_t k = 0; k < gotos[v].size (); ++k)
+        {
+          goto_number g = goto_map[v] + goto_number (k);
+          EXPECT_EQ (from_state[g], gotos[v][k].first);
+          EXPECT_EQ (to_state[g], gotos[v][k].second);
+          EXPECT_EQ (map_goto (gotos[v][k].first, v + ntokens), g);
+        }
+    }
+}
+
+struct lookahead_case
+{
+  char const *grammar;
+  char const *default_reduction;
+};
+
+class LalrSets : public LalrTest,
+                 public testing::WithParamInterface<lookahead_case>
+{
+};
+
+TEST_P (LalrSets, MatchItemPropagation)
+{
+  default_reduction = GetParam ().default_reduction;
+  run (GetParam ().grammar, phase_lalr);
+  analysis_fixture::check_automaton ();
+  check_goto_maps ();
+  reference_lookaheads ref;
+  size_t sets = 0;
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      reductions const *reds = states[i]->reductions;
+      EXPECT_EQ (states[i]->consistent, !reds->lookahead_tokens) << i;
+      if (!reds->lookahead_tokens)
+        continue;
+      for (int k = 0; k < reds->num; ++k, ++sets)
+        EXPECT_EQ (as_set (reds->lookahead_tokens[k]),
+                   ref.of (states[i], reds->rules[k]))
+          << "state " << i << " rule " << reds->rules[k]->number;
+    }
+  EXPECT_EQ (nLA, std::max<size_t> (sets, 1));
+}
+
+lookahead_case const lookahead_cases[] = {
+  {"%left '+' %left '*' %% e: e '+' e | e '*' e | '(' e ')' | 'n';", "most"},
+  {"%% s: l '=' r | r; l: '*' r | 'i'; r: l;", "most"},
+  {"%% a: b | b c | b c c; b: 'b'; c: %empty | 'c';", "accepting"},
+  {"%% s: 'a' x 'd' | 'b' y 'd' | 'a' y 'e' | 'b' x 'e'; x: 'c'; y: 'c';",
+   "accepting"},
+  {"%% s: s a b | a; a: %empty | 'x'; b: %empty | a 'y';", "most"},
+  {"%% p: %empty | p t; t: 'i' ';' | error ';' | '{' p '}';", "accepting"},
+  {"%% s: a b c 'z'; a: %empty | 'a'; b: %empty | c 'b'; c: %empty | 'c' a;",
+   "accepting"},
+};
+
+INSTANTIATE_TEST_SUITE_P (Grammars, LalrSets,
+                          testing::ValuesIn (lookahead_cases));
+
+struct consistency_case
+{
+  char const *grammar;
+  char const *default_reduction;
+  char const *kernel;
+  char const *lookaheads;  // "rule" alone when the state has no sets
+};
+
+class LalrConsistency : public LalrTest,
+                        public testing::WithParamInterface<consistency_case>
+{
+};
+
+TEST_P (LalrConsistency, OfState)
+{
+  consistency_case const &c = GetParam ();
+  default_reduction = c.default_reduction;
+  run (c.grammar, phase_lalr);
+  state const *s = state_of (c.kernel);
+  EXPECT_EQ (lookaheads (s), c.lookaheads);
+  EXPECT_EQ (s->consistent, !s->reductions->lookahead_tokens);
+}
+
+consistency_case const consistency_cases[] = {
+  // One reduction alone: a set only when only the accepting state may
+  // reduce by default.
+  {"%% s: 'a';", "most", "s: 'a' .", "1"},
+  {"%% s: 'a';", "consistent", "s: 'a' .", "1"},
+  {"%% s: 'a';", "accepting", "s: 'a' .", "1: {$end}"},
+  // The accepting state never needs one for that reason.
+  {"%% s: 'a';", "accepting", "$accept: s $end .", "0"},
+  // One reduction with a shift needs one.
+  {"%% s: 'a' | 'a' 'b';", "most", "s: 'a' ., s: 'a' . 'b'", "1: {$end}"},
+  // One reduction with gotos only does not.
+  {"%% s: x 'b'; x: %empty;", "most", "$accept: . s $end", "2"},
+  {"%% s: x 'b'; x: %empty;", "accepting", "$accept: . s $end", "2: {'b'}"},
+  // Two reductions always.
+  {"%% s: x | y 'b'; x: %empty; y: %empty;", "most", "$accept: . s $end",
+   "3: {$end}; 4: {'b'}"},
+};
+
+INSTANTIATE_TEST_SUITE_P (States, LalrConsistency,
+                          testing::ValuesIn (consistency_cases));
+
+TEST_F (LalrTest, NoStateNeedsLookAheadsStillOneSet)
+{
+  run ("%% s: 'a' 'b';", phase_lalr);
+  for (state_number i = 0; i < nstates; ++i)
+    EXPECT_TRUE (states[i]->consistent) << i;
+  EXPECT_EQ (nLA, 1u);
+}
+
+// Every include edge is kept, one per rule and position: the goto on a
+// from state 0 includes that on b three times, on c after b twice and on c
+// after b c once.
+TEST_F (LalrTest, SetsTrace)
+{
+  trace = trace_sets;
+  std::string err
+    = run ("%% a: b | b c | b c c; b: 'b'; c: %empty | 'c';", phase_lalr);
+  EXPECT_EQ (err,
+             "relation_transpose: input\n"
+             "  0:   1   2   1   3   2   1 \n"
+             "  1: \n"
+             "  2: \n"
+             "  3: \n"
+             "\n"
+             "relation_transpose: output\n"
+             "  0: \n"
+             "  1:   0   0   0 \n"
+             "  2:   0   0 \n"
+             "  3:   0 \n"
+             "\n"
+             "Lookahead tokens: BEGIN\n"
+             "State 0: 0 lookahead tokens\n"
+             "State 1: 0 lookahead tokens\n"
+             "State 2: 0 lookahead tokens\n"
+             "State 3: 2 lookahead tokens\n"
+             "   on 0 ($end) -> rule 1\n"
+             "   on 0 ($end) -> rule 5\n"
+             "   on 4 ('c') -> rule 5\n"
+             "State 4: 0 lookahead tokens\n"
+             "State 5: 0 lookahead tokens\n"
+             "State 6: 2 lookahead tokens\n"
+             "   on 0 ($end) -> rule 2\n"
+             "   on 0 ($end) -> rule 5\n"
+             "State 7: 0 lookahead tokens\n"
+             "Lookahead tokens: END\n");
+  EXPECT_EQ (ngotos, 4u);
+}
+
+// Resolving the conflict of y: 'c' against 'a' by %left disables the
+// shift that alone leads to y: 'c' 'a' . z: it goes with its two
+// successors, and its goto on z with it.
+TEST_F (LalrTest, UpdateStateNumbersDropsGotosOfRemovedStates)
+{
+  char const *grammar
+    = "%left 'a' 'c' %% s: y 'a' 'b'; y: 'c' | 'c' 'a' z; z: 'd';";
+  keep_unreachable = true;
+  run (grammar, phase_conflicts);
+  state_number nstates_old = nstates;
+  goto_number ngotos_old = ngotos;
+  state_number removed = state_of ("y: 'c' 'a' . z")->number;
+  ASSERT_LT (removed, nstates);
+  remove_unreachable ();
+  EXPECT_EQ (nstates, nstates_old - 3);
+  EXPECT_EQ (ngotos, ngotos_old - 1);
+  check_goto_maps ();
+}
+} // namespace

@@ -1,0 +1,213 @@
+// Relations: set propagation along the edges, transposition, the trace
+// print, and traversals deeper than the C stack would allow by recursion.
+#include "relation.hh"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "getargs.hh"
+
+namespace
+{
+using rows = std::vector<std::vector<relation_node>>;
+constexpr relation_node none = RELATION_END;
+
+// A relation with the rows R; a row {none} stands for a null row, an empty
+// row for one holding only the terminator.
+relation
+make (rows const &r)
+{
+  relation res = static_cast<relation> (malloc (r.size () * sizeof *res + 1));
+  for (size_t i = 0; i < r.size (); ++i)
+    {
+      if (r[i].size () == 1 && r[i][0] == none)
+        {
+          res[i] = nullptr;
+          continue;
+        }
+      res[i] = static_cast<relation_nodes> (
+        malloc ((r[i].size () + 1) * sizeof (relation_node)));
+      for (size_t j = 0; j < r[i].size (); ++j)
+        res[i][j] = r[i][j];
+      res[i][r[i].size ()] = RELATION_END;
+    }
+  return res;
+}
+
+// The rows of R, null rows as {none}.
+rows
+contents (relation r, size_t n)
+{
+  rows res (n);
+  for (size_t i = 0; i < n; ++i)
+    if (!r[i])
+      res[i] = {none};
+    else
+      for (relation_node const *p = r[i]; *p != RELATION_END; ++p)
+        res[i].push_back (*p);
+  return res;
+}
+
+void
+release (relation r, size_t n)
+{
+  for (size_t i = 0; i < n; ++i)
+    free (r[i]);
+  free (r);
+}
+
+std::string
+printed (relation r, relation_node n)
+{
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *out = open_memstream (&text, &size);
+  relation_print (r, n, out);
+  fclose (out);
+  std::string res (text, size);
+  free (text);
+  return res;
+}
+
+struct digraph_case
+{
+  char const *name;
+  rows edges;
+  rows sets;      // the bits of each node's set before
+  rows expected;  // and after
+};
+
+class Digraph : public testing::TestWithParam<digraph_case>
+{
+};
+
+TEST_P (Digraph, PropagatesAlongEdges)
+{
+  digraph_case const &c = GetParam ();
+  size_t n = c.edges.size ();
+  relation r = make (c.edges);
+  bitsetv f = bitsetv_create (n, 8, BITSET_ATTR_FIXED);
+  for (size_t i = 0; i < n; ++i)
+    for (relation_node b : c.sets[i])
+      bitset_set (f[i], b);
+  bitsetv before = f;
+  relation_digraph (r, relation_node (n), &f);
+  EXPECT_EQ (f, before);
+  for (size_t i = 0; i < n; ++i)
+    {
+      std::vector<relation_node> got;
+      for (relation_node b = 0; b < 8; ++b)
+        if (bitset_test (f[i], b))
+          got.push_back (b);
+      EXPECT_EQ (got, c.expected[i]) << c.name << " node " << i;
+    }
+  EXPECT_EQ (contents (r, n), c.edges);
+  bitsetv_free (f);
+  release (r, n);
+}
+
+digraph_case const digraph_cases[] = {
+  {"no edges", {{none}, {none}, {}}, {{1}, {2}, {3}}, {{1}, {2}, {3}}},
+  {"cycle and a node into it",
+   {{1}, {0}, {0}},
+   {{1}, {2}, {3}},
+   {{1, 2}, {1, 2}, {1, 2, 3}}},
+  {"chain", {{1}, {2}, {none}}, {{0}, {1}, {2}}, {{0, 1, 2}, {1, 2}, {2}}},
+  {"self loop and duplicate edges",
+   {{0, 1, 1}, {none}},
+   {{0}, {4}},
+   {{0, 4}, {4}}},
+  // 3 is reached into a finished component {1, 2} and through 0 again.
+  {"edge into a finished component",
+   {{1, 3}, {2}, {1}, {1}},
+   {{0}, {1}, {2}, {3}},
+   {{0, 1, 2, 3}, {1, 2}, {1, 2}, {1, 2, 3}}},
+  {"two components in one traversal",
+   {{1}, {0, 2}, {3}, {2}},
+   {{0}, {1}, {2}, {3}},
+   {{0, 1, 2, 3}, {0, 1, 2, 3}, {2, 3}, {2, 3}}},
+  {"empty relation", {}, {}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P (Relations, Digraph, testing::ValuesIn (digraph_cases));
+
+struct transpose_case
+{
+  rows edges;
+  rows expected;
+};
+
+class Transpose : public testing::TestWithParam<transpose_case>
+{
+};
+
+TEST_P (Transpose, ReversesEveryEdge)
+{
+  transpose_case const &c = GetParam ();
+  size_t n = c.edges.size ();
+  relation r = make (c.edges);
+  relation_transpose (&r, relation_node (n));
+  EXPECT_EQ (contents (r, n), c.expected);
+  release (r, n);
+}
+
+transpose_case const transpose_cases[] = {
+  {{{1}, {0}, {0}}, {{1, 2}, {0}, {none}}},
+  {{{none}, {}, {none}}, {{none}, {none}, {none}}},
+  {{{1, 1, 0}, {1}}, {{0}, {0, 0, 1}}},
+  {{}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P (Relations, Transpose,
+                          testing::ValuesIn (transpose_cases));
+
+TEST (Relation, PrintAndTransposeTrace)
+{
+  relation r = make ({{1, 12}, {none}, {0}});
+  EXPECT_EQ (printed (r, 3), "  0:   1  12 \n  1: \n  2:   0 \n\n");
+  free (r[0]);
+  r[0] = nullptr;
+
+  trace_flag = trace_sets;
+  testing::internal::CaptureStderr ();
+  relation_transpose (&r, 3);
+  std::string err = testing::internal::GetCapturedStderr ();
+  trace_flag = trace_none;
+  EXPECT_EQ (err, "relation_transpose: input\n"
+                  "  0: \n  1: \n  2:   0 \n\n"
+                  "relation_transpose: output\n"
+                  "  0:   2 \n  1: \n  2: \n\n");
+  release (r, 3);
+}
+
+// A path and a cycle longer than any recursion on the C stack could walk.
+TEST (Relation, LongPathAndCycle)
+{
+  relation_node const n = 1 << 19;
+  for (bool cycle : {false, true})
+    {
+      relation r = static_cast<relation> (malloc (n * sizeof *r));
+      for (relation_node i = 0; i < n; ++i)
+        {
+          r[i] = nullptr;
+          if (i + 1 < n || cycle)
+            {
+              r[i] = static_cast<relation_nodes> (malloc (2 * sizeof **r));
+              r[i][0] = (i + 1) % n;
+              r[i][1] = RELATION_END;
+            }
+        }
+      bitsetv f = bitsetv_create (n, 2, BITSET_ATTR_FIXED);
+      bitset_set (f[n - 1], 1);
+      bitset_set (f[0], 0);
+      relation_digraph (r, n, &f);
+      EXPECT_TRUE (bitset_test (f[0], 1)) << cycle;
+      EXPECT_TRUE (bitset_test (f[n / 2], 1)) << cycle;
+      EXPECT_EQ (bitset_test (f[n - 1], 0), cycle);
+      bitsetv_free (f);
+      release (r, n);
+    }
+}
+} // namespace
