@@ -92,7 +92,11 @@ protected:
   void SetUp () override
   {
     AnalysisTest::SetUp ();
+    // As the command line leaves it: diagnostics without a location name
+    // the grammar file.
+    current_file = grammar_file;
     muscle_init ();
+    ran_lalr = ran_conflicts = ran_tables = false;
     report_flag = report_none;
     xml_flag = false;
     glr_parser = nondeterministic_parser = false;
@@ -154,15 +158,19 @@ protected:
     if (ran_lalr)
       lalr_free ();
     conflicts_free ();
-    // Releases the precedence-usage records that resolution made.
-    testing::internal::CaptureStderr ();
-    print_precedence_warnings ();
-    testing::internal::GetCapturedStderr ();
+    if (ran_conflicts)
+      {
+        // Releases the precedence-usage records that resolution made.
+        testing::internal::CaptureStderr ();
+        print_precedence_warnings ();
+        testing::internal::GetCapturedStderr ();
+      }
     muscle_free ();
     report_flag = report_none;
     xml_flag = false;
     glr_parser = nondeterministic_parser = false;
     expected_sr_conflicts = expected_rr_conflicts = -1;
+    current_file = nullptr;
     AnalysisTest::TearDown ();
   }
 };
