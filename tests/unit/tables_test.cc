@@ -1,0 +1,395 @@
+// The parser tables: the packed table decoded against the automaton, the
+// invariants of table and check, default reductions and gotos, shared rows,
+// %nonassoc errors, conflict lists, the `useful' marks and table growth.
+#include "tables.hh"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lalr_fixture.hh"
+
+namespace
+{
+using namespace lalr_fixture;
+
+// The slot of key KEY in the vector at base B, or -1.
+int
+slot_of (base_number b, int key)
+{
+  if (b == base_ninf)
+    return -1;
+  int i = b + key;
+  return 0 <= i && i <= high && check[i] == key ? i : -1;
+}
+
+// "sN", "rN" or "err" for a packed action.
+std::string
+action_name (base_number v)
+{
+  if (v == table_ninf)
+    return "err";
+  return v > 0 ? "s" + std::to_string (v) : "r" + std::to_string (-1 - v);
+}
+
+std::string
+default_name (state_number s)
+{
+  return yydefact[s] ? "r" + std::to_string (yydefact[s] - 1) : "err";
+}
+
+// What the tables do in state S on token T.
+std::string
+packed_action (state_number s, symbol_number t)
+{
+  int i = slot_of (base[s], t);
+  return i < 0 ? default_name (s) : action_name (table[i]);
+}
+
+// The explicit entries of S's row, "token=action ", shifts without their
+// targets and with the alternatives of a conflict list in brackets.
+std::string
+entries_of (state const *s)
+{
+  std::string res;
+  for (symbol_number t = 0; t < ntokens; ++t)
+    {
+      int i = slot_of (base[s->number], t);
+      if (i < 0)
+        continue;
+      std::string action = action_name (table[i]);
+      res += std::string (symbols[t]->tag) + "="
+             + (action[0] == 's' ? "s" : action);
+      if (conflict_table[i])
+        {
+          res += "[";
+          for (unsigned k = conflict_table[i]; conflict_list[k]; ++k)
+            res += (k == conflict_table[i] ? "r" : ",r")
+                   + std::to_string (conflict_list[k] - 1);
+          res += "]";
+        }
+      res += " ";
+    }
+  return res;
+}
+
+// The entries and the default.
+std::string
+row_of (state const *s)
+{
+  return entries_of (s) + "default=" + default_name (s->number);
+}
+
+// The action the automaton gives S on T, and whether it is explicit;
+// the rest falls to the default, whose choice is checked apart.
+std::string
+automaton_action (state const *s, symbol_number t, bool *explicit_action)
+{
+  *explicit_action = true;
+  transitions const *trans = s->transitions;
+  FOR_EACH_SHIFT (trans, i)
+    if (TRANSITION_SYMBOL (trans, i) == t)
+      return "s" + std::to_string (trans->states[i]->number);
+  for (int i = 0; i < s->errs->num; ++i)
+    if (s->errs->symbols[i]->number == t)
+      return "err";
+  reductions const *reds = s->reductions;
+  if (reds->lookahead_tokens)
+    for (int i = 0; i < reds->num; ++i)
+      if (bitset_test (reds->lookahead_tokens[i], t))
+        return "r" + std::to_string (reds->rules[i]->number);
+  *explicit_action = false;
+  return default_name (s->number);
+}
+
+// The default reduction that S should get, as in yydefact.
+rule_number
+expected_default (state const *s, bool most)
+{
+  reductions const *reds = s->reductions;
+  transitions const *trans = s->transitions;
+  bool shifts_error = false;
+  FOR_EACH_SHIFT (trans, i)
+    shifts_error |= TRANSITION_SYMBOL (trans, i) == errtoken->number;
+  if (!reds->num || shifts_error || (!most && !s->consistent))
+    return 0;
+  if (s->consistent)
+    return reds->rules[0]->number + 1;
+  int best = -1, max = 0;
+  for (int i = 0; i < reds->num; ++i)
+    {
+      int count = 0;
+      for (symbol_number t = 0; t < ntokens; ++t)
+        {
+          bool explicit_action;
+          count += automaton_action (s, t, &explicit_action)
+                   == "r" + std::to_string (reds->rules[i]->number);
+        }
+      if (count > max)
+        max = count, best = i;
+    }
+  return best < 0 ? 0 : reds->rules[best]->number + 1;
+}
+
+// The tables give every state the actions of the automaton and every goto
+// its target; every used slot belongs to a vector at its base; only equal
+// state rows share a base.
+void
+check_tables (bool most)
+{
+  ASSERT_EQ (nvectors, nstates + nvars);
+  EXPECT_LT (base_ninf, 0);
+  EXPECT_LT (table_ninf, 0);
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      EXPECT_EQ (yydefact[s], expected_default (states[s], most)) << s;
+      for (symbol_number t = 0; t < ntokens; ++t)
+        {
+          bool explicit_action;
+          std::string want = automaton_action (states[s], t, &explicit_action);
+          EXPECT_EQ (packed_action (s, t), want)
+            << "state " << s << " token " << symbols[t]->tag;
+        }
+      transitions const *trans = states[s]->transitions;
+      for (int k = 0; k < trans->num; ++k)
+        if (trans->states[k] && TRANSITION_IS_GOTO (trans, k))
+          {
+            symbol_number sym = TRANSITION_SYMBOL (trans, k);
+            int i = slot_of (base[nstates + sym - ntokens], s);
+            EXPECT_EQ (i < 0 ? yydefgoto[sym - ntokens] : table[i],
+                       trans->states[k]->number)
+              << "goto from " << s << " on " << symbols[sym]->tag;
+          }
+    }
+  for (int i = 0; i <= high; ++i)
+    {
+      EXPECT_EQ (check[i] == -1, table[i] == 0) << i;
+      if (check[i] == -1)
+        continue;
+      bool owned = false;
+      for (vector_number v = 0; v < nvectors; ++v)
+        owned |= base[v] != base_ninf && base[v] + check[i] == i
+                 && check[i] < (v < nstates ? ntokens : nstates);
+      EXPECT_TRUE (owned) << "slot " << i;
+    }
+  for (vector_number v = 0; v < nvectors; ++v)
+    for (vector_number w = v + 1; w < nvectors; ++w)
+      if (base[v] != base_ninf && base[v] == base[w])
+        {
+          EXPECT_LT (w, nstates) << v << " and " << w << " share a base";
+          EXPECT_EQ (entries_of (states[v]), entries_of (states[w]));
+        }
+}
+
+struct invariant_case
+{
+  char const *grammar;
+  char const *default_reduction;
+  bool nondeterministic;
+};
+
+class TablesInvariants : public LalrTest,
+                         public testing::WithParamInterface<invariant_case>
+{
+};
+
+TEST_P (TablesInvariants, DecodeToTheAutomaton)
+{
+  invariant_case const &c = GetParam ();
+  default_reduction = c.default_reduction;
+  nondeterministic_parser = c.nondeterministic;
+  run (c.grammar, phase_tables);
+  check_tables (std::string (c.default_reduction) == "most");
+}
+
+char const expr[]
+  = "%left '+' '-' %left '*' '/' %nonassoc '<' %right '^' %%"
+    " e: e '+' e | e '-' e | e '*' e | e '/' e | e '<' e | e '^' e"
+    " | '(' e ')' | '-' e %prec '*' | 'n';";
+char const statements[]
+  = "%% p: %empty | p t; t: 'i' '=' e ';' | error ';' | '{' p '}'"
+    " | 'w' e t | 'f' e t | 'f' e t 'l' t; e: 'n' | 'i' | e '+' 'n';";
+
+invariant_case const invariant_cases[] = {
+  {expr, "most", false},
+  {expr, "consistent", false},
+  {expr, "accepting", false},
+  {statements, "most", false},
+  {statements, "accepting", false},
+  {"%% s: a | b | c 'x'; a: 'x'; b: 'x'; c: 'x';", "most", true},
+  {"%% e: e '+' e | e e | 'n' | %empty;", "most", true},
+};
+
+INSTANTIATE_TEST_SUITE_P (Grammars, TablesInvariants,
+                          testing::ValuesIn (invariant_cases));
+
+struct row_case
+{
+  char const *grammar;
+  char const *default_reduction;
+  bool nondeterministic;
+  char const *kernel;
+  char const *row;
+};
+
+class TablesRows : public LalrTest, public testing::WithParamInterface<row_case>
+{
+};
+
+TEST_P (TablesRows, OfState)
+{
+  row_case const &c = GetParam ();
+  default_reduction = c.default_reduction;
+  nondeterministic_parser = c.nondeterministic;
+  run (c.grammar, phase_tables);
+  EXPECT_EQ (row_of (state_of (c.kernel)), c.row);
+}
+
+char const ambiguous[] = "%% e: e '+' e | 'n';";
+char const rr[] = "%% s: a | b; a: 'x'; b: 'x';";
+
+row_case const row_cases[] = {
+  // A consistent state reduces by default with an empty row.
+  {ambiguous, "most", false, "e: 'n' .", "default=r2"},
+  {ambiguous, "consistent", false, "e: 'n' .", "default=r2"},
+  // Otherwise only "most" gives defaults; the others list each token.
+  {ambiguous, "accepting", false, "e: 'n' .", "$end=r2 '+'=r2 default=err"},
+  {ambiguous, "consistent", false, "e: e . '+' e, e: e '+' e .",
+   "$end=r1 '+'=s default=err"},
+  {ambiguous, "most", false, "e: e . '+' e, e: e '+' e .",
+   "'+'=s default=r1"},
+  // A state that shifts the error token has no default reduction.
+  {"%% s: x; x: %empty | error 'b';", "most", false, "$accept: . s $end",
+   "$end=r2 error=s default=err"},
+  // The earlier reduction wins a tie and a shared token.
+  {"%% s: a 'x' | b 'y'; a: 'z'; b: 'z';", "most", false,
+   "a: 'z' ., b: 'z' .", "'y'=r4 default=r3"},
+  {"%% s: a 'x' | b 'y'| b 'x' | 'z' 'w'; a: 'z'; b: 'z';", "most", false,
+   "s: 'z' . 'w', a: 'z' ., b: 'z' .", "'y'=r6 'w'=s default=r5"},
+  // A %nonassoc error is explicit only where a default reduction exists.
+  {"%nonassoc '<' %% e: e '<' e | 'n';", "most", false,
+   "e: e . '<' e, e: e '<' e .", "'<'=err default=r1"},
+  {"%nonassoc '<' %% e: e '<' e | 'n';", "consistent", false,
+   "e: e . '<' e, e: e '<' e .", "$end=r1 default=err"},
+  // Conflicted entries keep their first action and list the others; they
+  // are never folded into the default.
+  {ambiguous, "most", true, "e: e . '+' e, e: e '+' e .",
+   "'+'=s[r1] default=r1"},
+  {rr, "most", true, "a: 'x' ., b: 'x' .", "$end=r3[r4] default=r3"},
+  {rr, "most", false, "a: 'x' ., b: 'x' .", "default=r3"},
+};
+
+INSTANTIATE_TEST_SUITE_P (States, TablesRows, testing::ValuesIn (row_cases));
+
+TEST_F (LalrTest, ConflictListsOfNondeterministicParser)
+{
+  nondeterministic_parser = glr_parser = true;
+  run ("%% s: a | b | c | 'x' 'y'; a: 'x'; b: 'x'; c: 'x';", phase_tables);
+  EXPECT_EQ (row_of (state_of ("s: 'x' . 'y', a: 'x' ., b: 'x' ., c: 'x' .")),
+             "$end=r5[r6,r7] 'y'=s default=r5");
+  EXPECT_EQ (conflict_list_cnt, 4);
+  EXPECT_EQ (conflict_list[0], 0u);
+}
+
+TEST_F (LalrTest, DeterministicParserHasNoConflictLists)
+{
+  run ("%% s: a | b | c; a: 'x'; b: 'x'; c: 'x';", phase_tables);
+  EXPECT_EQ (conflict_list_cnt, 1);
+  for (int i = 0; i <= high; ++i)
+    EXPECT_EQ (conflict_table[i], 0u) << i;
+}
+
+// Goto columns: a single target gives an empty column; $accept has no
+// goto; the most common target wins, the lowest state on a tie.
+TEST_F (LalrTest, DefaultGotos)
+{
+  run ("%% s: 'a' t | 'b' t | 'c' y | 'd' y | 'e' y 'f' | 'g' z | 'h' u"
+       " | 'i' u; t: x 'q'; u: z 'r'; x: 'x'; y: 'y'; z: 'z';",
+       phase_tables);
+  check_tables (true);
+  auto column = [] (char const *nterm) {
+    symbol_number sym = ntokens;
+    while (std::string (symbols[sym]->tag) != nterm)
+      ++sym;
+    return sym - ntokens;
+  };
+  EXPECT_EQ (yydefgoto[0], -1);
+  EXPECT_EQ (base[nstates + 0], base_ninf);
+  EXPECT_EQ (yydefgoto[column ("x")], state_of ("t: x . 'q'")->number);
+  EXPECT_EQ (base[nstates + column ("x")], base_ninf);
+  EXPECT_EQ (yydefgoto[column ("y")], state_of ("s: 'c' y .")->number);
+  EXPECT_NE (base[nstates + column ("y")], base_ninf);
+  EXPECT_EQ (yydefgoto[column ("z")], state_of ("u: z . 'r'")->number);
+  EXPECT_LT (state_of ("s: 'g' z .")->number, yydefgoto[column ("z")]);
+}
+
+// Equal rows share one base; a goto column never shares, even with a
+// vector of equal entries.
+TEST_F (LalrTest, EqualRowsShareABase)
+{
+  default_reduction = "consistent";
+  run ("%% s: 'a' x | 'b' y | 'c' y; x: %empty | 'e'; y: %empty | 'e';",
+       phase_tables);
+  check_tables (false);
+  state_number b = state_of ("s: 'b' . y")->number;
+  state_number c = state_of ("s: 'c' . y")->number;
+  EXPECT_EQ (row_of (states[b]), "$end=r6 'e'=s default=err");
+  EXPECT_EQ (base[b], base[c]);
+  EXPECT_NE (base[b], base[state_of ("s: 'a' . x")->number]);
+}
+
+struct useful_case
+{
+  char const *grammar;
+  bool nondeterministic;
+  char const *useless;  // the rules left without any action, by number
+};
+
+class TablesUseful : public LalrTest,
+                     public testing::WithParamInterface<useful_case>
+{
+};
+
+TEST_P (TablesUseful, Marks)
+{
+  useful_case const &c = GetParam ();
+  nondeterministic_parser = c.nondeterministic;
+  run (c.grammar, phase_tables);
+  std::string useless;
+  for (rule_number r = 0; r < nrules; ++r)
+    if (!rules[r].useful)
+      useless += (useless.empty () ? "" : " ") + std::to_string (r);
+  EXPECT_EQ (useless, c.useless);
+}
+
+useful_case const useful_cases[] = {
+  {ambiguous, false, ""},
+  // b loses its only token to a, and x its token to the shift.
+  {rr, false, "4"},
+  {"%left 'a' %left 'b' %% s: x 'b' | 'a' 'b'; x: 'a';", false, "3"},
+  // A nondeterministic parser keeps the marks of the grammar.
+  {rr, true, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P (Grammars, TablesUseful,
+                          testing::ValuesIn (useful_cases));
+
+// 200 reductions each listing 201 tokens fill more than 32768 slots.
+TEST_F (LalrTest, TableGrowsByDoubling)
+{
+  std::string tokens, alternatives;
+  for (int i = 0; i < 200; ++i)
+    {
+      tokens += " t" + std::to_string (i);
+      alternatives += (i ? " | t" : " t") + std::to_string (i);
+    }
+  default_reduction = "accepting";
+  trace = trace_resource;
+  EXPECT_EQ (run ("%token" + tokens + " %% s: a | s a; a:" + alternatives + ";",
+                  phase_tables),
+             "growing table and check from: 32768 to 65536\n");
+  EXPECT_GT (high, 32767);
+  check_tables (false);
+}
+} // namespace
