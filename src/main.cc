@@ -3,28 +3,35 @@
 
 #include <clocale>
 
-#include "bitset_stats.hh"
+#include "LR0.hh"
+#include "bitset.hh"
 #include "closeout.hh"
 #include "complain.hh"
+#include "conflicts.hh"
+#include "derives.hh"
 #include "files.hh"
 #include "getargs.hh"
 #include "gram.hh"
+#include "ielr.hh"
+#include "lalr.hh"
 #include "location.hh"
 #include "muscle-tab.hh"
+#include "nullable.hh"
 #include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
+#include "reduce.hh"
 #include "scan-code.hh"
 #include "scan-gram.hh"
+#include "scan-skel.hh"
+#include "state.hh"
+#include "symtab.hh"
+#include "tables.hh"
 #include "timevar.hh"
 #include "uniqstr.hh"
 
 namespace
 {
-// The analysis and the output step do not exist yet: until they do, every
-// run stops after reading.
-constexpr bool analysis_available = false;
-
 // Locale, message catalogues and the quotation marks of diagnostics.
 void
 locale_init ()
@@ -41,6 +48,19 @@ locale_init ()
     set_custom_quoting (&quote_quoting_options, "'", "'");
   else
     set_quoting_style (&quote_quoting_options, locale_quoting_style);
+}
+
+// Remove the states that conflict resolution made unreachable, and
+// renumber what refers to states.
+void
+remove_unreachable_states ()
+{
+  state_number nstates_old = nstates;
+  state_number *old_to_new = XNMALLOC<state_number> (nstates);
+  state_remove_unreachable_states (old_to_new);
+  lalr_update_state_numbers (old_to_new, nstates_old);
+  conflicts_update_state_numbers (old_to_new, nstates_old);
+  free (old_to_new);
 }
 
 // The end of every run, complete or stopped early: the timing report,
@@ -84,20 +104,75 @@ main (int argc, char *argv[])
   if (complaint_status == status_complaint)
     return finish ();
 
-  // The analysis, the reports and the output step come here.
-  if (!analysis_available)
+  // Useless nonterminals and rules move behind the useful ones.
+  timevar_push (TV_REDUCE);
+  reduce_grammar ();
+  timevar_pop (TV_REDUCE);
+
+  // The rules of each nonterminal, and the nullable nonterminals.
+  timevar_push (TV_SETS);
+  derives_compute ();
+  nullable_compute ();
+  timevar_pop (TV_SETS);
+
+  // The LR(0) automaton.
+  timevar_push (TV_LR0);
+  generate_states ();
+  timevar_pop (TV_LR0);
+
+  // Look-ahead sets as lr.type asks (it times itself).
+  ielr ();
+
+  // Conflict resolution, unreachable states, the conflict report.
+  timevar_push (TV_CONFLICTS);
+  conflicts_solve ();
+  if (!muscle_percent_define_flag_if ("lr.keep-unreachable-state"))
+    remove_unreachable_states ();
+  conflicts_print ();
+  timevar_pop (TV_CONFLICTS);
+
+  // The compressed parser tables.
+  timevar_push (TV_ACTIONS);
+  tables_generate ();
+  timevar_pop (TV_ACTIONS);
+
+  grammar_rules_useless_report (_("rule useless in parser due to conflicts"));
+  print_precedence_warnings ();
+
+  // Before the reports, which open their files under these names.
+  compute_output_file_names ();
+
+  // The text report, the graph and the XML report come here.
+
+  // Gate B: errors found by the analysis (such as %expect mismatches)
+  // stop the run before the parser is written; the reports stay.
+  if (complaint_status == status_complaint)
     return finish ();
+
+  // The look-ahead sets are not needed by the output step.
+  timevar_push (TV_FREE);
+  lalr_free ();
+  timevar_pop (TV_FREE);
+
+  // The parser, through m4 and the skeleton, comes here.
 
   // Release everything: the interned strings outlive the tables that hold
   // them, and the scanners' stores the symbols and rules that point into
   // them.
   timevar_push (TV_FREE);
+  nullable_free ();
+  derives_free ();
+  tables_free ();
+  states_free ();
+  reduce_free ();
+  conflicts_free ();
   grammar_free ();
   output_file_names_free ();
   gram_scanner_free ();
   muscle_free ();
   uniqstrs_free ();
   code_scanner_free ();
+  skel_scanner_free ();
   quotearg_free ();
   timevar_pop (TV_FREE);
 
