@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,7 @@ TEST_F (ReaderTest, DirectivesSetTheOptionGlobals)
   {
     char const *decls;
     char const *changed;
+    int deprecated = 0;
   } const rows[] = {
     {"", ""},
     {"%yacc", "yacc"},
@@ -166,7 +168,6 @@ TEST_F (ReaderTest, DirectivesSetTheOptionGlobals)
     {"%verbose", "report=1"},
     {"%file-prefix \"pre\"", "file_prefix=pre"},
     {"%name-prefix \"np_\"", "name_prefix=np_"},
-    {"%name-prefix = \"np_\"", "name_prefix=np_"},
     {"%output \"out.c\"", "outfile=out.c"},
     {"%language \"c++\"", "language=c++"},
     {"%skeleton \"my.m4\"", "skeleton=my.m4"},
@@ -178,16 +179,27 @@ TEST_F (ReaderTest, DirectivesSetTheOptionGlobals)
     {"%no-default-prec", "no_default_prec"},
     {"%no-default-prec %default-prec", ""},
     {"%require \"0.1\"", ""},
+    // Obsolete spellings, read as their replacements.
+    {"%name-prefix = \"np_\"", "name_prefix=np_", 1},
+    {"%name_prefix \"np_\"", "name_prefix=np_", 1},
+    {"%file-prefix = \"pre\"", "file_prefix=pre", 1},
+    {"%output = \"out.c\"", "outfile=out.c", 1},
+    {"%fixed_output_files", "yacc", 1},
+    {"%fixed-output_files", "yacc", 1},
+    {"%token_table", "token_table", 1},
+    {"%no_lines", "no_lines", 1},
+    {"%no_default_prec", "no_default_prec", 1},
+    {"%no-default_prec %default_prec", "", 2},
+    {"%expect_rr 2", "expect_rr=2", 1},
   };
   for (row const &r : rows)
     {
       std::string err = read (std::string (r.decls) + "\n" + rules_section);
       EXPECT_EQ (changed_globals (), r.changed) << r.decls;
-      // Obsolete spellings warn; nothing else may.
-      if (!strstr (r.decls, " = "))
-        {
-          EXPECT_EQ (err, "") << r.decls;
-        }
+      // Only obsolete spellings draw diagnostics: one warning each.
+      EXPECT_EQ (int (std::count (err.begin (), err.end (), '\n')),
+                 r.deprecated)
+        << r.decls << ": " << err;
       reset ();
     }
 }
@@ -570,6 +582,107 @@ TEST_F (ReaderTest, TheParseTracePrintsEachKindOfValue)
     "Cleanup: popping nterm input (g.y:1.1-11.0: )",
     "g.y:8.11: warning: unused value: $2 [-Wother]",
   }));
+}
+
+// The whole trace of the smallest grammar: every line, in order.
+TEST_F (ReaderTest, TheParseTraceOfAnEmptyRule)
+{
+  trace_flag = trace_parse;
+  std::string trace = read ("%%\ne: ;\n");
+  std::vector<std::string> want = {
+    "Starting parse",
+    "Entering state 0",
+    "Reducing stack by rule 2 (line *):",
+    "-> $$ = nterm prologue_declarations (g.y:1.1: )",
+    "Stack now 0",
+    "Entering state 2",
+    "Reading a token: Next token is token \"%%\" (g.y:1.1-2: )",
+    "Shifting token \"%%\" (g.y:1.1-2: )",
+    "Entering state 36",
+    "Reading a token: Next token is token \"identifier:\" (g.y:2.1: e:)",
+    "Shifting token \"identifier:\" (g.y:2.1: e:)",
+    "Entering state 72",
+    "Reducing stack by rule 104 (line *):",
+    "   $1 = token \"identifier:\" (g.y:2.1: e:)",
+    "-> $$ = nterm id_colon (g.y:2.1: e:)",
+    "Stack now 0 2 36",
+    "Entering state 73",
+    "Reading a token: Next token is token \";\" (g.y:2.4: )",
+    "LAC: initial context established for \";\"",
+    "LAC: checking lookahead \";\": R94 G98 R81 G120 R86 G128 R83 G127 S130",
+    "Reducing stack by rule 94 (line *):",
+    "-> $$ = nterm named_ref.opt (g.y:2.2: )",
+    "Stack now 0 2 36 73",
+    "Entering state 98",
+    "Reducing stack by rule 81 (line *):",
+    "-> $$ = nterm $@4 (g.y:2.2: )",
+    "Stack now 0 2 36 73 98",
+    "Entering state 120",
+    "Reducing stack by rule 86 (line *):",
+    "-> $$ = nterm rhs (g.y:2.2: )",
+    "Stack now 0 2 36 73 98 120",
+    "Entering state 128",
+    "Next token is token \";\" (g.y:2.4: )",
+    "Reducing stack by rule 83 (line *):",
+    "   $1 = nterm rhs (g.y:2.2: )",
+    "-> $$ = nterm rhses.1 (g.y:2.2: )",
+    "Stack now 0 2 36 73 98 120",
+    "Entering state 127",
+    "Next token is token \";\" (g.y:2.4: )",
+    "Shifting token \";\" (g.y:2.4: )",
+    "LAC: initial context discarded due to shift",
+    "Entering state 130",
+    "Reducing stack by rule 85 (line *):",
+    "   $1 = nterm rhses.1 (g.y:2.2: )",
+    "   $2 = token \";\" (g.y:2.4: )",
+    "-> $$ = nterm rhses.1 (g.y:2.4: )",
+    "Stack now 0 2 36 73 98 120",
+    "Entering state 127",
+    "Reading a token: Now at end of input.",
+    "LAC: initial context established for \"end of file\"",
+    "LAC: checking lookahead \"end of file\": R82 G77 R78 G76 R76 G75 R108 G102 R1 G1 S3",
+    "Reducing stack by rule 82 (line *):",
+    "   $1 = nterm id_colon (g.y:2.1: e:)",
+    "   $2 = nterm named_ref.opt (g.y:2.2: )",
+    "   $3 = nterm $@4 (g.y:2.2: )",
+    "   $4 = nterm rhses.1 (g.y:2.4: )",
+    "-> $$ = nterm rules (g.y:2.1-4: )",
+    "Stack now 0 2 36",
+    "Entering state 77",
+    "Reducing stack by rule 78 (line *):",
+    "   $1 = nterm rules (g.y:2.1-4: )",
+    "-> $$ = nterm rules_or_grammar_declaration (g.y:2.1-4: )",
+    "Stack now 0 2 36",
+    "Entering state 76",
+    "Reducing stack by rule 76 (line *):",
+    "   $1 = nterm rules_or_grammar_declaration (g.y:2.1-4: )",
+    "-> $$ = nterm grammar (g.y:2.1-4: )",
+    "Stack now 0 2 36",
+    "Entering state 75",
+    "Now at end of input.",
+    "Reducing stack by rule 108 (line *):",
+    "-> $$ = nterm epilogue.opt (g.y:2.5: )",
+    "Stack now 0 2 36 75",
+    "Entering state 102",
+    "Reducing stack by rule 1 (line *):",
+    "   $1 = nterm prologue_declarations (g.y:1.1: )",
+    "   $2 = token \"%%\" (g.y:1.1-2: )",
+    "   $3 = nterm grammar (g.y:2.1-4: )",
+    "   $4 = nterm epilogue.opt (g.y:2.5: )",
+    "-> $$ = nterm input (g.y:1.1-2.4: )",
+    "Stack now 0",
+    "Entering state 1",
+    "Now at end of input.",
+    "Shifting token \"end of file\" (g.y:3.1: )",
+    "LAC: initial context discarded due to shift",
+    "Entering state 3",
+    "Stack now 0 1 3",
+    "Cleanup: popping token \"end of file\" (g.y:3.1: )",
+    "Cleanup: popping nterm input (g.y:1.1-2.4: )",
+  };
+  EXPECT_EQ (size_t (std::count (trace.begin (), trace.end (), '\n')),
+             want.size ());
+  EXPECT_TRUE (lines_in_order (trace, want));
 }
 
 TEST_F (ReaderTest, TheParseTraceShowsRecoveryAndLookAheadChecks)
