@@ -5,6 +5,12 @@
 
 #include <cstdio>
 
+// Writes spec_xml_file: the grammar and the automaton with full item sets,
+// look-ahead tokens and every resolved conflict, whatever report_flag says.
+// Reads the reduced grammar, the reduction's usefulness predicates, the
+// states, yydefact; releases the escape buffers at its end.
+void print_xml ();
+
 // Two spaces per LEVEL (nothing for a level of 0 or less).
 void xml_indent (FILE *out, int level);
 // The indentation, S unchanged, a newline.
