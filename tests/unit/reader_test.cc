@@ -280,6 +280,16 @@ TEST_F (ReaderTest, DirectivesStoreMuscles)
     }
 }
 
+TEST_F (ReaderTest, AForcedDefinitionOutranksTheGrammar)
+{
+  location cmd = empty_location;
+  muscle_percent_define_insert ("api.pure", cmd, muscle_keyword, "false",
+                                MUSCLE_PERCENT_DEFINE_F);
+  EXPECT_EQ (read ("%define api.pure true\n%pure-parser\n%%\na: 'a';\n"), "");
+  EXPECT_EQ (muscle ("percent_define(api.pure)"), "false");
+  EXPECT_EQ (muscle ("percent_define_how(api.pure)"), "1");
+}
+
 TEST_F (ReaderTest, TheEpilogueIsKeptAsWritten)
 {
   EXPECT_EQ (read ("%%\na: 'a';\n%%\nint main () { return 0; }\n"), "");
@@ -425,6 +435,43 @@ TEST_F (ReaderTest, ATokenNumberedZeroIsTheEndToken)
              "END=0 error=256 $undefined=257 A=258 | $accept a");
   EXPECT_EQ (endtoken->tag, std::string ("END"));
   EXPECT_EQ (rules_summary ()[0], "$accept: a END [END]");
+}
+
+// Each symbol as "tag:type:user number:precedence/associativity".
+std::string
+symbol_summary (char const *tag)
+{
+  for (symbol_number i = 0; i < nsyms; ++i)
+    if (STREQ (symbols[i]->tag, tag))
+      {
+        symbol const *s = symbols[i];
+        return std::string (tag) + ":" + str (s->type_name) + ":"
+               + std::to_string (s->user_token_number) + ":"
+               + std::to_string (s->prec) + "/" + std::to_string (s->assoc);
+      }
+  return std::string (tag) + " missing";
+}
+
+TEST_F (ReaderTest, SymbolDeclarationsSetTypesNumbersAndPrecedence)
+{
+  EXPECT_EQ (read ("%token <t> A <u> B 5 \"b\" C\n"
+                   "%left '+'\n%left <v> D\n"
+                   "%right <w> E 7\n"
+                   "%nonassoc F\n"
+                   "%precedence G\n"
+                   "%token H\n"
+                   "%%\n"
+                   "a: A B C D E F G H '+' {};\n"),
+             "");
+  std::vector<std::string> got;
+  for (char const *tag : {"A", "\"b\"", "C", "'+'", "D", "E", "F", "G", "H"})
+    got.push_back (symbol_summary (tag));
+  // The string literal stands for its identifier after packing.
+  EXPECT_EQ (got, (std::vector<std::string>{
+                    "A:t:258:0/0", "\"b\":u:5:0/0", "C:u:259:0/0",
+                    "'+':<null>:43:1/2", "D:v:260:2/2", "E:w:7:3/1",
+                    "F:<null>:261:4/3", "G:<null>:262:5/4",
+                    "H:<null>:263:0/0"}));
 }
 
 TEST_F (ReaderTest, CharacterAndStringLiteralsNameTheirTokens)
@@ -689,6 +736,9 @@ TEST_F (ReaderTest, TheParseTraceShowsRecoveryAndLookAheadChecks)
 {
   trace_flag = trace_parse;
   std::string trace = read ("%%\na: = ;\n");
+  // The "=" is checked before it may reduce anything: the rule is never
+  // begun.
+  EXPECT_EQ (trace.find ("nterm rhs"), std::string::npos);
   EXPECT_TRUE (lines_in_order (trace, {
     "*Next token is token \"=\" (g.y:2.4: )",
     "LAC: initial context established for \"=\"",
