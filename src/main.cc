@@ -17,6 +17,10 @@
 #include "location.hh"
 #include "muscle-tab.hh"
 #include "nullable.hh"
+#include "output.hh"
+#include "print-xml.hh"
+#include "print.hh"
+#include "print_graph.hh"
 #include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
@@ -142,7 +146,24 @@ main (int argc, char *argv[])
   // Before the reports, which open their files under these names.
   compute_output_file_names ();
 
-  // The text report, the graph and the XML report come here.
+  if (report_flag)
+    {
+      timevar_push (TV_REPORT);
+      print_results ();
+      timevar_pop (TV_REPORT);
+    }
+  if (graph_flag)
+    {
+      timevar_push (TV_GRAPH);
+      print_graph ();
+      timevar_pop (TV_GRAPH);
+    }
+  if (xml_flag)
+    {
+      timevar_push (TV_XML);
+      print_xml ();
+      timevar_pop (TV_XML);
+    }
 
   // Gate B: errors found by the analysis (such as %expect mismatches)
   // stop the run before the parser is written; the reports stay.
