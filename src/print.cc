@@ -170,14 +170,9 @@ print_nonterminal_symbols (FILE *out,
 void
 print_core (FILE *out, state const *s)
 {
-  item_number const *sitems = s->items;
-  size_t snritems = s->nitems;
-  if (report_flag & report_itemsets)
-    {
-      closure (sitems, snritems);
-      sitems = itemset;
-      snritems = nitemset;
-    }
+  item_number const *sitems;
+  size_t snritems;
+  print_state_items (s, &sitems, &snritems);
   if (!snritems)
     return;
   fputc ('\n', out);
@@ -186,11 +181,7 @@ print_core (FILE *out, state const *s)
   for (size_t i = 0; i < snritems; ++i)
     {
       item_number const *dot = ritem + sitems[i];
-      item_number const *sp = dot;
-      while (*sp >= 0)
-        ++sp;
-      rule const *r = &rules[item_number_as_rule_number (*sp)];
-
+      rule const *r = print_item_rule (sitems[i]);
       rule_lhs_print (r, previous_lhs, out);
       previous_lhs = r->lhs;
       for (item_number const *sp1 = r->rhs; sp1 < dot; ++sp1)
@@ -199,7 +190,7 @@ print_core (FILE *out, state const *s)
       if (*r->rhs < 0)
         fputs (" %empty", out);
       else
-        for (sp = dot; *sp >= 0; ++sp)
+        for (item_number const *sp = dot; *sp >= 0; ++sp)
           fprintf (out, " %s", symbols[*sp]->tag);
       if ((report_flag & report_lookahead_tokens) && *dot < 0)
         state_rule_lookahead_tokens_print (s, r, out);
@@ -356,6 +347,28 @@ print_state (FILE *out, state const *s)
       fputs (s->solved_conflicts, out);
     }
 }
+}
+
+void
+print_state_items (state const *s, item_number const **items, size_t *n)
+{
+  *items = s->items;
+  *n = s->nitems;
+  if (report_flag & report_itemsets)
+    {
+      closure (s->items, s->nitems);
+      *items = itemset;
+      *n = nitemset;
+    }
+}
+
+rule const *
+print_item_rule (item_number item)
+{
+  item_number const *sp = ritem + item;
+  while (*sp >= 0)
+    ++sp;
+  return &rules[item_number_as_rule_number (*sp)];
 }
 
 rule const *

@@ -10,6 +10,7 @@
 #include "getargs.hh"
 #include "gram.hh"
 #include "graphviz.hh"
+#include "print.hh"
 #include "state.hh"
 #include "system.hh"
 
@@ -54,19 +55,15 @@ append_lookaheads (std::string *label, state const *s, rule const *r)
   *label += "]";
 }
 
-// One item of the label: rule number, left-hand side (or "|" under the
-// previous item's), the symbols around the dot, and with the look-ahead
-// report the tokens of a completed item.
+// One item of rule R in the label: rule number, left-hand side (or "|"
+// under the previous item's), the symbols around the dot, and with the
+// look-ahead report the tokens of a completed item.
 void
 append_item (std::string *label, state const *s, item_number item,
-             symbol const *previous_lhs)
+             rule const *r, symbol const *previous_lhs)
 {
   item_number const *dot = ritem + item;
-  item_number const *sp = dot;
-  while (*sp >= 0)
-    ++sp;
-  rule const *r = &rules[item_number_as_rule_number (*sp)];
-
+  item_number const *sp;
   append_printf (label, "%3d ", r->number);
   if (previous_lhs == r->lhs)
     append_printf (label, "%*s| ", int (strlen (r->lhs->tag)), "");
@@ -90,14 +87,9 @@ append_item (std::string *label, state const *s, item_number item,
 void
 print_core (state const *s, FILE *fgraph)
 {
-  item_number const *sitems = s->items;
-  size_t snritems = s->nitems;
-  if (report_flag & report_itemsets)
-    {
-      closure (sitems, snritems);
-      sitems = itemset;
-      snritems = nitemset;
-    }
+  item_number const *sitems;
+  size_t snritems;
+  print_state_items (s, &sitems, &snritems);
 
   std::string label;
   append_printf (&label, _("State %d"), s->number);
@@ -105,11 +97,9 @@ print_core (state const *s, FILE *fgraph)
   symbol const *previous_lhs = nullptr;
   for (size_t i = 0; i < snritems; ++i)
     {
-      append_item (&label, s, sitems[i], previous_lhs);
-      item_number const *sp = ritem + sitems[i];
-      while (*sp >= 0)
-        ++sp;
-      previous_lhs = rules[item_number_as_rule_number (*sp)].lhs;
+      rule const *r = print_item_rule (sitems[i]);
+      append_item (&label, s, sitems[i], r, previous_lhs);
+      previous_lhs = r->lhs;
     }
   output_node (s->number, label.c_str (), fgraph);
 }
