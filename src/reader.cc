@@ -129,8 +129,11 @@ grammar_midrule_action ()
 bool
 midrule_value_used_by_parent (symbol_list const *midrule)
 {
-  return midrule->midrule_parent_rule
-         && midrule_nodes.at (midrule)->action_props.is_value_used;
+  if (!midrule->midrule_parent_rule)
+    return false;
+  auto node = midrule_nodes.find (midrule);
+  aver (node != midrule_nodes.end ());
+  return node->second->action_props.is_value_used;
 }
 
 // The number of the %merge function NAME, registered on first use; 0
@@ -168,6 +171,51 @@ symbol_should_be_used (symbol_list const *s, bool *midrule_warning)
          || symbol_code_props_get (s->content.sym, destructor)->code;
 }
 
+// Without an action a typed rule's value is that of its first symbol
+// ($$ = $1): the types must agree, and an empty rule has no value.
+void
+default_action_check (symbol_list const *r)
+{
+  symbol const *lhs = r->content.sym;
+  symbol const *first_rhs = r->next->content.sym;
+  if (r->action_props.code || !lhs->type_name)
+    return;
+  if (!first_rhs)
+    complain (&r->location, Wother,
+              _("empty rule for typed nonterminal, and no action"));
+  else
+    {
+      uniqstr rhs_type = first_rhs->type_name ? first_rhs->type_name
+                                              : uniqstr_new ("");
+      if (!UNIQSTR_EQ (lhs->type_name, rhs_type))
+        complain (&r->location, Wother,
+                  _("type clash on default action: <%s> != <%s>"),
+                  lhs->type_name, rhs_type);
+    }
+}
+
+// Report the values of rule R that should be used but are not; the
+// default action uses $$ and $1.
+void
+unused_values_check (symbol_list const *r)
+{
+  int n = 0;
+  for (symbol_list const *l = r; l && l->content.sym; l = l->next, ++n)
+    {
+      bool midrule_warning = false;
+      if (!l->action_props.is_value_used
+          && symbol_should_be_used (l, &midrule_warning)
+          && (r->action_props.code || (n != 0 && n != 1)))
+        {
+          warnings w = midrule_warning ? Wmidrule_values : Wother;
+          if (n)
+            complain (&l->location, w, _("unused value: $%d"), n);
+          else
+            complain (&l->location, w, _("unset value: $$"));
+        }
+    }
+}
+
 // Default the %define variables the analysis reads, then check them.
 void
 prepare_percent_define_front_end_variables ()
@@ -189,7 +237,60 @@ prepare_percent_define_front_end_variables ()
   muscle_percent_define_check_values (values);
 }
 
-// Pack the rule list into `rules' and `ritem'.
+// Fill rule R, number RULENO, whose right-hand side starts at
+// ritem[ITEMNO], from its left-hand-side node LHS; no precedence yet.
+void
+rule_fill (rule *r, rule_number ruleno, unsigned itemno,
+           symbol_list const *lhs)
+{
+  r->user_number = ruleno;
+  r->number = ruleno;
+  r->lhs = lhs->content.sym;
+  r->rhs = ritem + itemno;
+  r->prec = nullptr;
+  r->dprec = lhs->dprec;
+  r->merger = lhs->merger;
+  r->precsym = nullptr;
+  r->location = lhs->location;
+  r->useful = true;
+  r->action = lhs->action_props.code;
+  r->action_location = lhs->action_props.location;
+  r->is_predicate = lhs->action_props.is_predicate;
+}
+
+// A mid-rule value that is set or used makes its symbol "@N", a name that
+// the default %destructor and %printer apply to.
+void
+midrule_symbol_rename (symbol_list const *lhs)
+{
+  if (lhs->midrule_parent_rule
+      && (lhs->action_props.is_value_used
+          || midrule_value_used_by_parent (lhs)))
+    lhs->content.sym->tag = uniqstr_new (lhs->content.sym->tag + 1);
+}
+
+// Store the right-hand side after LHS at ritem[*ITEMNO] on, advancing
+// *ITEMNO; by default R takes the precedence of its last token.  The rule's
+// end marker.
+symbol_list *
+rhs_pack (rule *r, symbol_list *lhs, unsigned *itemno)
+{
+  int rule_length = 0;
+  symbol_list *p = lhs->next;
+  for (; p->content.sym; p = p->next)
+    {
+      ++rule_length;
+      if (rule_length == INT_MAX)
+        complain (&r->location, fatal, _("rule is too long"));
+      ritem[(*itemno)++] = symbol_number_as_item_number (p->content.sym->number);
+      if (p->content.sym->class_ == token_sym && default_prec)
+        r->prec = p->content.sym;
+    }
+  return p;
+}
+
+// Pack the rule list into `rules' and `ritem', checking every rule but
+// rule 0, which has no action and whose symbols would look unused.
 void
 packgram ()
 {
@@ -201,51 +302,18 @@ packgram ()
 
   for (symbol_list *p = grammar; p; p = p->next)
     {
-      symbol *ruleprec = p->ruleprec;
-      rule &r = rules[ruleno];
+      rule *r = &rules[ruleno];
       record_merge_function_type (p->merger, p->content.sym->type_name,
                                   p->merger_declaration_location);
-      r.user_number = ruleno;
-      r.number = ruleno;
-      r.lhs = p->content.sym;
-      r.rhs = ritem + itemno;
-      r.prec = nullptr;
-      r.dprec = p->dprec;
-      r.merger = p->merger;
-      r.precsym = nullptr;
-      r.location = p->location;
-      r.useful = true;
-      r.action = p->action_props.code;
-      r.action_location = p->action_props.location;
-      r.is_predicate = p->action_props.is_predicate;
-
-      // A mid-rule value that is set or used makes its symbol "@N", a
-      // name the default %destructor and %printer apply to.
-      if (p->midrule_parent_rule
-          && (p->action_props.is_value_used
-              || midrule_value_used_by_parent (p)))
-        p->content.sym->tag = uniqstr_new (p->content.sym->tag + 1);
-
-      // Rule 0 has no action: its symbols would look unused.
+      rule_fill (r, ruleno, itemno, p);
+      midrule_symbol_rename (p);
       if (p != grammar)
         grammar_rule_check (p);
-
-      int rule_length = 0;
-      for (p = p->next; p->content.sym; p = p->next)
-        {
-          ++rule_length;
-          if (rule_length == INT_MAX)
-            complain (&r.location, fatal, _("rule is too long"));
-          ritem[itemno++] = symbol_number_as_item_number (p->content.sym->number);
-          // By default a rule takes the precedence of its last token.
-          if (p->content.sym->class_ == token_sym && default_prec)
-            r.prec = p->content.sym;
-        }
-      if (ruleprec)
-        {
-          r.precsym = ruleprec;
-          r.prec = ruleprec;
-        }
+      if (p->ruleprec)
+        r->precsym = p->ruleprec;
+      p = rhs_pack (r, p, &itemno);
+      if (r->precsym)
+        r->prec = r->precsym;
       ritem[itemno++] = rule_number_as_item_number (ruleno);
       aver (itemno < ITEM_NUMBER_MAX);
       ++ruleno;
@@ -270,6 +338,22 @@ first_user_rule ()
         node = node->next;
     }
   return node;
+}
+
+// Rule 0, "$accept: start $end", before all others, located at the rule
+// that was first until now.
+void
+rule0_prepend ()
+{
+  symbol_list *p = symbol_list_sym_new (accept, empty_location);
+  p->location = grammar->location;
+  p->next = symbol_list_sym_new (startsymbol, empty_location);
+  p->next->next = symbol_list_sym_new (endtoken, empty_location);
+  p->next->next->next = symbol_list_sym_new (nullptr, empty_location);
+  p->next->next->next->next = grammar;
+  nrules += 1;
+  nritems += 3;
+  grammar = p;
 }
 
 // Check the grammar as a whole, add rule 0, number the symbols, translate
@@ -298,19 +382,7 @@ check_and_convert_grammar ()
       grammar_start_symbol_set (node->content.sym,
                                 node->content.sym->location);
     }
-
-  // Rule 0: $accept: start $end, located at the first rule.
-  {
-    symbol_list *p = symbol_list_sym_new (accept, empty_location);
-    p->location = grammar->location;
-    p->next = symbol_list_sym_new (startsymbol, empty_location);
-    p->next->next = symbol_list_sym_new (endtoken, empty_location);
-    p->next->next->next = symbol_list_sym_new (nullptr, empty_location);
-    p->next->next->next->next = grammar;
-    nrules += 1;
-    nritems += 3;
-    grammar = p;
-  }
+  rule0_prepend ();
 
   aver (nsyms <= SYMBOL_NUMBER_MAXIMUM);
   aver (nsyms == ntokens + nvars);
@@ -448,46 +520,9 @@ grammar_current_rule_merge_set (uniqstr name, location loc)
 void
 grammar_rule_check (symbol_list const *r)
 {
-  symbol const *lhs = r->content.sym;
-  symbol const *first_rhs = r->next->content.sym;
-  bool has_rhs = first_rhs != nullptr;
-
-  // The default action is $$ = $1: the types must agree.
-  if (!r->action_props.code && lhs->type_name)
-    {
-      if (has_rhs)
-        {
-          uniqstr rhs_type = first_rhs->type_name ? first_rhs->type_name
-                                                  : uniqstr_new ("");
-          if (!UNIQSTR_EQ (lhs->type_name, rhs_type))
-            complain (&r->location, Wother,
-                      _("type clash on default action: <%s> != <%s>"),
-                      lhs->type_name, rhs_type);
-        }
-      else
-        complain (&r->location, Wother,
-                  _("empty rule for typed nonterminal, and no action"));
-    }
-
-  // Values that should be used but are not; the default action uses $$
-  // and $1.
-  {
-    int n = 0;
-    for (symbol_list const *l = r; l && l->content.sym; l = l->next, ++n)
-      {
-        bool midrule_warning = false;
-        if (!l->action_props.is_value_used
-            && symbol_should_be_used (l, &midrule_warning)
-            && (r->action_props.code || (n != 0 && n != 1)))
-          {
-            warnings w = midrule_warning ? Wmidrule_values : Wother;
-            if (n)
-              complain (&l->location, w, _("unused value: $%d"), n);
-            else
-              complain (&l->location, w, _("unset value: $$"));
-          }
-      }
-  }
+  bool has_rhs = r->next->content.sym != nullptr;
+  default_action_check (r);
+  unused_values_check (r);
 
   if (r->percent_empty_loc.start.file && has_rhs)
     complain (&r->percent_empty_loc, complaint, _("%%empty on non-empty rule"));
