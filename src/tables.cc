@@ -5,6 +5,7 @@
 #include "tables.hh"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -57,10 +58,44 @@ std::vector<base_number> pos;
 // table, conflict_table and check only ever doubles.
 int lowzero = 0;
 int table_size = initial_table_size;
-// By base + base_offset: a packed vector has that base.  Bases are above
-// minus the largest key.
-std::vector<bool> base_used;
+// Bit sets over the slots of `table' (a used slot) and over the bases
+// offset by base_offset (a packed vector has that base; bases lie above
+// minus the largest key), so that the search for a fit tries 64 bases at
+// once.  Bits past the end read as 0.
+std::vector<uint64_t> used_slots;
+std::vector<uint64_t> used_bases;
 int base_offset = 0;
+
+void
+bit_set (std::vector<uint64_t> &bits, size_t i)
+{
+  bits[i / 64] |= uint64_t (1) << (i % 64);
+}
+
+bool
+bit_test (std::vector<uint64_t> const &bits, size_t i)
+{
+  return bits[i / 64] >> (i % 64) & 1;
+}
+
+// Bits I to I + 63 of BITS, bit I lowest.
+uint64_t
+bits_from (std::vector<uint64_t> const &bits, size_t i)
+{
+  size_t w = i / 64;
+  unsigned shift = i % 64;
+  uint64_t lo = w < bits.size () ? bits[w] : 0;
+  uint64_t hi = w + 1 < bits.size () ? bits[w + 1] : 0;
+  return shift ? lo >> shift | hi << (64 - shift) : lo;
+}
+
+// Room for SLOTS slots and the bases that can use them.
+void
+used_bits_resize (int slots)
+{
+  used_slots.resize (size_t (slots) / 64 + 1, 0);
+  used_bases.resize ((size_t (base_offset) + slots) / 64 + 1, 0);
+}
 
 // Grow table, conflict_table and check past slot DESIRED.
 void
@@ -82,7 +117,7 @@ table_grow (int desired)
   std::fill (table + old_size, table + table_size, 0);
   std::fill (conflict_table + old_size, conflict_table + table_size, 0u);
   std::fill (check + old_size, check + table_size, -1);
-  base_used.resize (size_t (base_offset) + table_size, false);
+  used_bits_resize (table_size);
 }
 
 // Append V to conflict_list.
@@ -376,7 +411,8 @@ matching_state (size_t i)
   return found.second ? -1 : *found.first;
 }
 
-// Whether the entries of vector V fit at base RES.
+// Whether the entries FROM fit at base RES: their slots in order, each
+// growing the table when it lies beyond, then the base.
 bool
 fits (base_number res, std::vector<base_number> const &from)
 {
@@ -388,11 +424,28 @@ fits (base_number res, std::vector<base_number> const &from)
       if (table[loc] != 0)
         return false;
     }
-  return !base_used[size_t (res + base_offset)];
+  return !bit_test (used_bases, size_t (res + base_offset));
+}
+
+// The first of the 64 bases from RES at which FROM fits, or -1 when none
+// does; every slot they look at lies inside the table.
+int
+first_fit_of_64 (base_number res, std::vector<base_number> const &from)
+{
+  uint64_t busy = bits_from (used_bases, size_t (res + base_offset));
+  for (base_number key : from)
+    {
+      busy |= bits_from (used_slots, size_t (res + key));
+      if (busy == ~uint64_t (0))
+        return -1;
+    }
+  return __builtin_ctzll (~busy);
 }
 
 // First fit from lowzero: the base of vector V, whose entries are written
-// into table, conflict_table and check.
+// into table, conflict_table and check.  While the slots of 64 bases lie
+// inside the table they are tried at once, with the same outcome as one
+// by one; near the end, where a slot can grow the table, one at a time.
 base_number
 pack_vector (vector_number v)
 {
@@ -400,26 +453,39 @@ pack_vector (vector_number v)
   std::vector<base_number> const &to = tos[v];
   std::vector<unsigned> const &conflict_to = conflict_tos[v];
   aver (tally[v] != 0);
-  for (base_number res = lowzero - from[0];; ++res)
+  base_number res = lowzero - from[0];
+  for (;; ++res)
     {
       aver (res < table_size);
-      if (!fits (res, from))
-        continue;
-      for (size_t k = 0; k < tally[v]; ++k)
+      if (res + from.back () + 63 < table_size)
         {
-          int loc = res + from[k];
-          table[loc] = to[k];
-          if (!conflict_to.empty ())
-            conflict_table[loc] = conflict_to[k];
-          check[loc] = from[k];
-          high = std::max (high, loc);
+          int k = first_fit_of_64 (res, from);
+          if (k >= 0)
+            {
+              res += k;
+              break;
+            }
+          res += 63;
         }
-      base_used[size_t (res + base_offset)] = true;
-      while (table[lowzero] != 0)
-        if (++lowzero >= table_size)
-          table_grow (lowzero);
-      return res;
+      else if (fits (res, from))
+        break;
     }
+
+  for (size_t k = 0; k < tally[v]; ++k)
+    {
+      int loc = res + from[k];
+      table[loc] = to[k];
+      if (!conflict_to.empty ())
+        conflict_table[loc] = conflict_to[k];
+      check[loc] = from[k];
+      bit_set (used_slots, size_t (loc));
+      high = std::max (high, loc);
+    }
+  bit_set (used_bases, size_t (res + base_offset));
+  while (table[lowzero] != 0)
+    if (++lowzero >= table_size)
+      table_grow (lowzero);
+  return res;
 }
 
 // One less than the smallest of 0 and the entries of TAB other than NINF,
@@ -449,7 +515,9 @@ pack_table ()
   check = XNMALLOC<base_number> (table_size);
   std::fill (check, check + table_size, -1);
   base_offset = std::max (ntokens, int (nstates));
-  base_used.assign (size_t (base_offset) + table_size, false);
+  used_slots.clear ();
+  used_bases.clear ();
+  used_bits_resize (table_size);
   lowzero = 0;
   high = 0;
 
@@ -464,7 +532,8 @@ pack_table ()
   base_ninf = table_ninf_remap (base, nvectors, BASE_MINIMUM);
   table_ninf = table_ninf_remap (table, high + 1, ACTION_NUMBER_MINIMUM);
   std::vector<base_number> ().swap (pos);
-  std::vector<bool> ().swap (base_used);
+  std::vector<uint64_t> ().swap (used_slots);
+  std::vector<uint64_t> ().swap (used_bases);
   shareable_rows.clear ();
 }
 
