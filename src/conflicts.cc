@@ -28,85 +28,96 @@ bitset shift_set = nullptr;
 struct obstack solved_conflicts_obstack;
 struct obstack solved_conflicts_xml_obstack;
 
-// Append to the report texts the account of the resolution between rule R
-// and TOKEN.
+// The text report's account of the resolution between rule R and TOKEN.
+void
+log_resolution_text (rule const *r, char const *tag,
+                     conflict_resolution resolution)
+{
+  struct obstack *o = &solved_conflicts_obstack;
+  char const *prec_tag = r->prec->tag;
+  switch (resolution)
+    {
+    case shift_resolution:
+    case right_resolution:
+      obstack_printf (o, _("    Conflict between rule %d and token %s"
+                           " resolved as shift"), r->number, tag);
+      break;
+    case reduce_resolution:
+    case left_resolution:
+      obstack_printf (o, _("    Conflict between rule %d and token %s"
+                           " resolved as reduce"), r->number, tag);
+      break;
+    case nonassoc_resolution:
+      obstack_printf (o, _("    Conflict between rule %d and token %s"
+                           " resolved as an error"), r->number, tag);
+      break;
+    }
+  switch (resolution)
+    {
+    case shift_resolution:
+      obstack_printf (o, " (%s < %s)", prec_tag, tag);
+      break;
+    case reduce_resolution:
+      obstack_printf (o, " (%s < %s)", tag, prec_tag);
+      break;
+    case left_resolution:
+      obstack_printf (o, " (%%left %s)", tag);
+      break;
+    case right_resolution:
+      obstack_printf (o, " (%%right %s)", tag);
+      break;
+    case nonassoc_resolution:
+      obstack_printf (o, " (%%nonassoc %s)", tag);
+      break;
+    }
+  obstack_grow (o, ".\n", 2);
+}
+
+// The same for the XML report.
+void
+log_resolution_xml (rule const *r, char const *tag,
+                    conflict_resolution resolution)
+{
+  struct obstack *o = &solved_conflicts_xml_obstack;
+  char const *prec_tag = r->prec->tag;
+  char const *type = resolution == nonassoc_resolution ? "error"
+    : resolution == reduce_resolution || resolution == left_resolution
+    ? "reduce" : "shift";
+  obstack_printf (o, "        <resolution rule=\"%d\" symbol=\"%s\""
+                  " type=\"%s\">", r->number, xml_escape (tag), type);
+  switch (resolution)
+    {
+    case shift_resolution:
+      obstack_printf (o, "%s &lt; %s", xml_escape_n (0, prec_tag),
+                      xml_escape_n (1, tag));
+      break;
+    case reduce_resolution:
+      obstack_printf (o, "%s &lt; %s", xml_escape_n (0, tag),
+                      xml_escape_n (1, prec_tag));
+      break;
+    case left_resolution:
+      obstack_printf (o, "%%left %s", xml_escape (tag));
+      break;
+    case right_resolution:
+      obstack_printf (o, "%%right %s", xml_escape (tag));
+      break;
+    case nonassoc_resolution:
+      obstack_printf (o, "%%nonassoc %s", xml_escape (tag));
+      break;
+    }
+  obstack_grow (o, "</resolution>\n", 14);
+}
+
+// Account for the resolution between rule R and TOKEN in the reports that
+// were asked for.
 void
 log_resolution (rule const *r, symbol_number token,
                 conflict_resolution resolution)
 {
-  char const *tag = symbols[token]->tag;
-  char const *prec_tag = r->prec->tag;
   if (report_flag & report_solved_conflicts)
-    {
-      struct obstack *o = &solved_conflicts_obstack;
-      switch (resolution)
-        {
-        case shift_resolution:
-        case right_resolution:
-          obstack_printf (o, _("    Conflict between rule %d and token %s"
-                               " resolved as shift"), r->number, tag);
-          break;
-        case reduce_resolution:
-        case left_resolution:
-          obstack_printf (o, _("    Conflict between rule %d and token %s"
-                               " resolved as reduce"), r->number, tag);
-          break;
-        case nonassoc_resolution:
-          obstack_printf (o, _("    Conflict between rule %d and token %s"
-                               " resolved as an error"), r->number, tag);
-          break;
-        }
-      switch (resolution)
-        {
-        case shift_resolution:
-          obstack_printf (o, " (%s < %s)", prec_tag, tag);
-          break;
-        case reduce_resolution:
-          obstack_printf (o, " (%s < %s)", tag, prec_tag);
-          break;
-        case left_resolution:
-          obstack_printf (o, " (%%left %s)", tag);
-          break;
-        case right_resolution:
-          obstack_printf (o, " (%%right %s)", tag);
-          break;
-        case nonassoc_resolution:
-          obstack_printf (o, " (%%nonassoc %s)", tag);
-          break;
-        }
-      obstack_grow (o, ".\n", 2);
-    }
-
+    log_resolution_text (r, symbols[token]->tag, resolution);
   if (xml_flag)
-    {
-      struct obstack *o = &solved_conflicts_xml_obstack;
-      char const *type = resolution == nonassoc_resolution ? "error"
-        : resolution == reduce_resolution || resolution == left_resolution
-        ? "reduce" : "shift";
-      obstack_printf (o, "        <resolution rule=\"%d\" symbol=\"%s\""
-                      " type=\"%s\">", r->number, xml_escape (tag), type);
-      switch (resolution)
-        {
-        case shift_resolution:
-          obstack_printf (o, "%s &lt; %s", xml_escape_n (0, prec_tag),
-                          xml_escape_n (1, tag));
-          break;
-        case reduce_resolution:
-          obstack_printf (o, "%s &lt; %s", xml_escape_n (0, tag),
-                          xml_escape_n (1, prec_tag));
-          break;
-        case left_resolution:
-          obstack_printf (o, "%%left %s", xml_escape (tag));
-          break;
-        case right_resolution:
-          obstack_printf (o, "%%right %s", xml_escape (tag));
-          break;
-        case nonassoc_resolution:
-          obstack_printf (o, "%%nonassoc %s", xml_escape (tag));
-          break;
-        }
-      obstack_grow (o, "</resolution>\n", 14);
-    }
+    log_resolution_xml (r, symbols[token]->tag, resolution);
 }
 
 // Forget the shift on TOKEN: out of lookahead_set, and every enabled

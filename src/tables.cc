@@ -120,6 +120,13 @@ table_grow (int desired)
   used_bits_resize (table_size);
 }
 
+// The action that reduces by R.
+action_number
+reduce_action (rule const *r)
+{
+  return -1 - r->number;
+}
+
 // Append V to conflict_list.
 void
 conflict_list_push (unsigned v)
@@ -141,8 +148,7 @@ conflict_lists_build (state const *s)
         conflrow[j] = unsigned (conflict_list_cnt);
         for (int i = 0; i < reds->num; ++i)
           if (bitset_test (reds->lookahead_tokens[i], j)
-              && actrow[j] != rule_number_as_item_number (
-                   reds->rules[i]->number))
+              && actrow[j] != reduce_action (reds->rules[i]))
             conflict_list_push (unsigned (reds->rules[i]->number + 1));
         conflict_list_push (0);
       }
@@ -158,7 +164,7 @@ most_used_reduction (state const *s)
   size_t max = 0;
   for (int i = 0; i < reds->num; ++i)
     {
-      action_number action = rule_number_as_item_number (reds->rules[i]->number);
+      action_number action = reduce_action (reds->rules[i]);
       size_t count = 0;
       bitset_iterator iter;
       bitset_bindex k;
@@ -170,17 +176,16 @@ most_used_reduction (state const *s)
   return res;
 }
 
-// Fill actrow and conflrow for S; returns its default reduction, or null.
-// Reductions go in from the last one back, so the first of several that
-// share a token keeps it; shifts override reductions.
-rule *
-action_row (state const *s)
+// Store in actrow the reductions and shifts of S, marking in conflrow the
+// tokens that get two actions; true when some token does.  Reductions go
+// in from the last one back, so the first of several that share a token
+// keeps it; shifts override reductions.  *SHIFTS_ERROR: S shifts the error
+// token.
+bool
+actrow_fill (state const *s, bool *shifts_error)
 {
   reductions const *reds = s->reductions;
-  std::fill (actrow.begin (), actrow.end (), 0);
-  std::fill (conflrow.begin (), conflrow.end (), 0u);
   bool conflicted = false;
-
   if (reds->lookahead_tokens)
     for (int i = reds->num - 1; i >= 0; --i)
       {
@@ -190,11 +195,11 @@ action_row (state const *s)
           {
             if (actrow[k] != 0)
               conflicted = true, conflrow[k] = 1;
-            actrow[k] = rule_number_as_item_number (reds->rules[i]->number);
+            actrow[k] = reduce_action (reds->rules[i]);
           }
       }
 
-  bool nodefault = false;
+  *shifts_error = false;
   transitions const *trans = s->transitions;
   FOR_EACH_SHIFT (trans, i)
     {
@@ -202,35 +207,51 @@ action_row (state const *s)
       if (actrow[sym] != 0)
         conflicted = true, conflrow[sym] = 1;
       actrow[sym] = state_number_as_int (trans->states[i]->number);
-      if (sym == errtoken->number)
-        nodefault = true;
+      *shifts_error |= sym == errtoken->number;
     }
+  return conflicted;
+}
 
+// The entries of S's default reduction D become 0, except, for a
+// nondeterministic parser, those of conflicted tokens.  Only the tokens of
+// D's look-ahead set can hold its action.
+void
+actrow_fold_default (state const *s, rule const *d)
+{
+  reductions const *reds = s->reductions;
+  if (!reds->lookahead_tokens)
+    return;
+  bitset_iterator iter;
+  bitset_bindex k;
+  BITSET_FOR_EACH (iter, reds->lookahead_tokens[state_reduction_find (s, d)],
+                   k, 0)
+    if (actrow[k] == reduce_action (d)
+        && !(nondeterministic_parser && conflrow[k]))
+      actrow[k] = 0;
+}
+
+// The action row of S in actrow and conflrow, its conflict lists; returns
+// its default reduction, or null.
+rule *
+action_row (state const *s)
+{
+  std::fill (actrow.begin (), actrow.end (), 0);
+  std::fill (conflrow.begin (), conflrow.end (), 0u);
+  bool shifts_error;
+  bool conflicted = actrow_fill (s, &shifts_error);
   for (int i = 0; i < s->errs->num; ++i)
     actrow[s->errs->symbols[i]->number] = ACTION_NUMBER_MINIMUM;
 
-  if (!default_reduction_most && !s->consistent)
-    nodefault = true;
-
   rule *default_reduction = nullptr;
-  if (reds->num >= 1 && !nodefault)
-    default_reduction = s->consistent ? reds->rules[0]
+  bool may_default = !shifts_error
+                     && (default_reduction_most || s->consistent);
+  if (s->reductions->num >= 1 && may_default)
+    default_reduction = s->consistent ? s->reductions->rules[0]
                                       : most_used_reduction (s);
-
-  // Only the tokens of the default's look-ahead set can hold its action.
-  if (default_reduction && reds->lookahead_tokens)
-    {
-      int i = state_reduction_find (s, default_reduction);
-      action_number action = rule_number_as_item_number (default_reduction->number);
-      bitset_iterator iter;
-      bitset_bindex k;
-      BITSET_FOR_EACH (iter, reds->lookahead_tokens[i], k, 0)
-        if (actrow[k] == action && !(nondeterministic_parser && conflrow[k]))
-          actrow[k] = 0;
-    }
-
-  // Without a default the default action is already a syntax error.
-  if (!default_reduction)
+  if (default_reduction)
+    actrow_fold_default (s, default_reduction);
+  else
+    // The default action is already a syntax error.
     for (int i = 0; i < s->errs->num; ++i)
       actrow[s->errs->symbols[i]->number] = 0;
 
@@ -262,7 +283,7 @@ mark_useful (rule *default_reduction)
 {
   for (symbol_number i = 0; i < ntokens; ++i)
     if (actrow[i] < 0 && actrow[i] != ACTION_NUMBER_MINIMUM)
-      rules[item_number_as_rule_number (actrow[i])].useful = true;
+      rules[-1 - actrow[i]].useful = true;
   if (default_reduction)
     default_reduction->useful = true;
 }
