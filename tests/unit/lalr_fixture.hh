@@ -82,6 +82,7 @@ token (char const *tag)
 class LalrTest : public AnalysisTest
 {
 protected:
+  char const *lr_type = "lalr";
   char const *default_reduction = "most";
   bool keep_unreachable = false;
   int trace = trace_none;
@@ -108,7 +109,7 @@ protected:
   std::string run (std::string const &text, lalr_fixture::phase last)
   {
     using namespace lalr_fixture;
-    muscle_percent_define_default ("lr.type", "lalr");
+    muscle_percent_define_default ("lr.type", lr_type);
     muscle_percent_define_default ("lr.default-reduction", default_reduction);
     std::string res = analysis_fixture::run (text, analysis_fixture::phase_lr0);
     if (!states)

@@ -269,6 +269,23 @@ consistency_case const consistency_cases[] = {
 INSTANTIATE_TEST_SUITE_P (States, LalrConsistency,
                           testing::ValuesIn (consistency_cases));
 
+// Every lr.type gets the LALR(1) sets for now; the goto follow sets are
+// gone when the phase returns, the goto maps stay for the tables.
+TEST_F (LalrTest, LookAheadPhaseForEachLrType)
+{
+  for (char const *type : {"lalr", "ielr", "canonical-lr"})
+    {
+      lr_type = type;
+      run ("%% s: l '=' r | r; l: '*' r | 'i'; r: l;", phase_lalr);
+      EXPECT_EQ (goto_follows, nullptr) << type;
+      check_goto_maps ();
+      EXPECT_EQ (lookaheads (state_of ("s: l . '=' r, r: l .")), "5: {$end}")
+        << type;
+      TearDown ();
+      SetUp ();
+    }
+}
+
 TEST_F (LalrTest, NoStateNeedsLookAheadsStillOneSet)
 {
   run ("%% s: 'a' 'b';", phase_lalr);
