@@ -114,6 +114,12 @@ digraph_case const digraph_cases[] = {
    {{1}, {0}, {0}},
    {{1}, {2}, {3}},
    {{1, 2}, {1, 2}, {1, 2, 3}}},
+  // 1 is done before 0 follows its edge to 2: it gets 2's bits only from
+  // the root when the component is popped.
+  {"cycle whose root reaches further",
+   {{1, 2}, {0}, {none}},
+   {{0}, {1}, {3}},
+   {{0, 1, 3}, {0, 1, 3}, {3}}},
   {"chain", {{1}, {2}, {none}}, {{0}, {1}, {2}}, {{0, 1, 2}, {1, 2}, {2}}},
   {"self loop and duplicate edges",
    {{0, 1, 1}, {none}},
