@@ -1,0 +1,22 @@
+/* Runs the parser of pure.y on each line of standard input, with traces
+   when the first argument is "-t".  */
+#include "pure.tab.h"
+
+#include <string.h>
+
+int
+main (int argc, char **argv)
+{
+  char line[256];
+  int status = 0;
+  pp_debug = argc > 1 && strcmp (argv[1], "-t") == 0;
+  while (fgets (line, sizeof line, stdin))
+    {
+      char const *cursor = line;
+      int total = 0;
+      int result = pp_parse (&cursor, &total);
+      printf ("%d %d\n", result, total);
+      status |= result;
+    }
+  return status;
+}
