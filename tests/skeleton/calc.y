@@ -1,18 +1,35 @@
 /* A calculator with a %union, precedence and locations; its scanner and
-   main function are in calc-lex.c, which includes the header.  */
+   main function are in calc-lex.c, which includes the header.  The
+   prologues check the order of the code blocks.  */
 %defines
 %locations
 %define parse.error verbose
+%code top {
+#define CALC_TOP 1
+}
 %code requires {
 #include <stdio.h>
 }
 %{
+#if !CALC_TOP || defined YYSTYPE_IS_DECLARED
+# error "the prologue is out of place"
+#endif
 static double power (double base, int exponent);
-int yylex (void);
-void yyerror (char const *msg);
 %}
 %union {
   double val;
+}
+%{
+#if !CALC_TOP || !defined YYSTYPE_IS_DECLARED
+# error "the prologue after %union is out of place"
+#endif
+int yylex (void);
+%}
+%code {
+#if !CALC_TOP || !defined YYSTYPE_IS_DECLARED
+# error "the %code block is out of place"
+#endif
+void yyerror (char const *msg);
 }
 %token <val> NUM "number"
 %token EOL "end of line"

@@ -220,7 +220,10 @@ class Grammar:
         self.muscles['percent_define_user_variables'] = (old + ',' + entry) if old else entry
 
     def ensure(self, name, start, end):
-        if self.muscles.get('percent_define(%s)' % name) != '':
+        value = self.muscles.get('percent_define(%s)' % name)
+        if value is not None:
+            self.muscles['percent_define_quarn_variables(%s)' % name] = ''
+        if value != '':
             self.define(name, '', 'keyword', start, end)
 
     def default(self, name, value):

@@ -3,6 +3,7 @@
    main function, in pure-main.c, includes the header.  */
 %define api.pure full
 %define api.prefix {pp_}
+%define api.token.prefix {TOK_}
 %locations
 %defines
 %debug
@@ -56,7 +57,7 @@ pp_lex (PP_STYPE *lvalp, PP_LTYPE *llocp, char const **cursor)
   *cursor = p;
   if (c == 0 || c == '\n')
     return 0;
-  return '0' <= c && c <= '9' ? NUM : c;
+  return '0' <= c && c <= '9' ? TOK_NUM : c;
 }
 
 void

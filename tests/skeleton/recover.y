@@ -1,10 +1,12 @@
 /* Error recovery through the error token, with destructors: a program is
    statements ended by ';', each a list of words; a bad statement is
    skipped up to its ';', and the words that the parser discards on the
-   way are released through their %destructor.  With an argument N, the
+   way are released through their %destructor.  The external names have
+   the prefix rr_.  With an argument N, the
    input is one word in N pairs of parentheses, for the stack's growth.
    The text of the code holds [, ], $ and @ on purpose.  */
 %define parse.error verbose
+%name-prefix "rr_"
 %{
 #include <stdio.h>
 #include <stdlib.h>
@@ -90,7 +92,7 @@ main (int argc, char **argv)
         input[depth + 1 + i] = ')';
       strcpy (input + 2 * depth + 1, ";");
     }
-  status = yyparse ();
+  status = rr_parse ();
   free (buffer);
   return status;
 }
