@@ -175,7 +175,10 @@ main (int argc, char *argv[])
   lalr_free ();
   timevar_pop (TV_FREE);
 
-  // The parser, through m4 and the skeleton, comes here.
+  // The parser, through m4 and the skeleton.
+  timevar_push (TV_PARSER);
+  output ();
+  timevar_pop (TV_PARSER);
 
   // Release everything: the interned strings outlive the tables that hold
   // them, and the scanners' stores the symbols and rules that point into
