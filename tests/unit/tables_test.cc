@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,92 @@ expected_default (state const *s, bool most)
   return best < 0 ? 0 : reds->rules[best]->number + 1;
 }
 
+// The vectors that the tables hold, decoded: keys, values, and whether an
+// entry has a conflict list.
+struct packed_vector
+{
+  vector_number number;
+  std::vector<int> from, to;
+  bool conflicted = false;
+  int width () const { return from.back () - from.front () + 1; }
+};
+
+std::vector<packed_vector>
+packed_vectors ()
+{
+  std::vector<packed_vector> res;
+  for (vector_number v = 0; v < nvectors; ++v)
+    {
+      packed_vector p;
+      p.number = v;
+      for (int key = 0; key < (v < nstates ? ntokens : nstates); ++key)
+        {
+          int i = slot_of (base[v], key);
+          if (i < 0)
+            continue;
+          p.from.push_back (key);
+          p.to.push_back (table[i]);
+          p.conflicted |= conflict_table[i] != 0;
+        }
+      if (!p.from.empty ())
+        res.push_back (p);
+    }
+  return res;
+}
+
+// The base of every vector as plain first fit gives it: vectors by width,
+// then tally, descending; a state row takes the base of an earlier equal
+// row without conflict lists among those of its width and tally; any other
+// vector the first base from lowzero on at which its slots are free and
+// that no vector has yet.
+std::vector<base_number>
+first_fit_bases ()
+{
+  std::vector<packed_vector> order = packed_vectors ();
+  std::stable_sort (order.begin (), order.end (),
+                    [] (packed_vector const &a, packed_vector const &b) {
+                      return a.width () != b.width () ? a.width () > b.width ()
+                             : a.from.size () > b.from.size ();
+                    });
+  std::vector<base_number> res (nvectors, base_ninf);
+  std::vector<bool> used (high + 1, false);
+  std::set<base_number> bases;
+  int lowzero = 0;
+  for (size_t i = 0; i < order.size (); ++i)
+    {
+      packed_vector const &p = order[i];
+      int match = -1;
+      if (p.number < nstates && !p.conflicted)
+        for (size_t j = i; match < 0 && j-- > 0
+               && order[j].width () == p.width ()
+               && order[j].from.size () == p.from.size ();)
+          if (order[j].from == p.from && order[j].to == p.to
+              && !order[j].conflicted)
+            match = order[j].number;
+      if (match >= 0)
+        {
+          res[p.number] = res[match];
+          continue;
+        }
+      for (base_number b = lowzero - p.from[0];; ++b)
+        {
+          bool fit = !bases.count (b);
+          for (size_t k = 0; fit && k < p.from.size (); ++k)
+            fit = b + p.from[k] > high || !used[b + p.from[k]];
+          if (!fit)
+            continue;
+          for (int key : p.from)
+            used.at (b + key) = true;
+          bases.insert (b);
+          res[p.number] = b;
+          break;
+        }
+      while (lowzero <= high && used[lowzero])
+        ++lowzero;
+    }
+  return res;
+}
+
 // The tables give every state the actions of the automaton and every goto
 // its target; every used slot belongs to a vector at its base; only equal
 // state rows share a base.
@@ -180,6 +268,7 @@ check_tables (bool most)
           EXPECT_LT (w, nstates) << v << " and " << w << " share a base";
           EXPECT_EQ (entries_of (states[v]), entries_of (states[w]));
         }
+  EXPECT_EQ (first_fit_bases (), std::vector<base_number> (base, base + nvectors));
 }
 
 struct invariant_case
