@@ -179,6 +179,9 @@ def run_case(case, opts):
         grammar = case.grammar or case.muscles.rsplit('.', 1)[0] + '.y'
         env = {'PATH': os.environ.get('PATH', '/usr/bin:/bin'), 'LC_ALL': 'C',
                'M4': os.path.join(opts.data, 'm4-wrapper')}
+        for name in ('ASAN_OPTIONS', 'UBSAN_OPTIONS'):
+            if name in os.environ:
+                env[name] = os.environ[name]
         p = subprocess.run([opts.skel_run, opts.data, case.skeleton, 'definitions',
                             grammar], cwd=tmp, env=env, capture_output=True, text=True)
         problems += differ('generation status', case.gen_status, p.returncode)

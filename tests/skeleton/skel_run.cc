@@ -57,12 +57,11 @@ main (int argc, char *argv[])
   scan_skel (in);
   fclose (in);
   int status = wait_subprocess (pid, "m4", false, false, true, true, nullptr);
-  if (status != 0 || complaint_status != status_none)
-    {
-      unlink_generated_sources ();
-      return 1;
-    }
+  bool failed = status != 0 || complaint_status != status_none;
+  if (failed)
+    unlink_generated_sources ();
   skel_scanner_free ();
   output_file_names_free ();
-  return 0;
+  uniqstrs_free ();
+  return failed;
 }
