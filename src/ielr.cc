@@ -1,10 +1,45 @@
-// The look-ahead phase: the lr.type dispatch, each phase under its timer.
+// The look-ahead phase: the lr.type dispatch with each phase under its
+// timer; the auxiliary tables of how look-aheads flow through the gotos;
+// the LALR(1) look-aheads of kernel items on demand; the annotation phase;
+// and the state splitting of IELR(1) and canonical LR(1).
 #include "ielr.hh"
 
+#include <obstack.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "AnnotationList.hh"
+#include "InadequacyList.hh"
+#include "derives.hh"
+#include "getargs.hh"
 #include "lalr.hh"
 #include "muscle-tab.hh"
+#include "nullable.hh"
+#include "reduce.hh"
+#include "relation.hh"
 #include "system.hh"
 #include "timevar.hh"
+
+#define obstack_chunk_alloc xmalloc
+#define obstack_chunk_free free
+
+// The bookkeeping of one state while states are split.
+struct state_list
+{
+  // The work list: every state in creation order.
+  state_list *next;
+  ::state *state;
+  // Some transition has handed look-aheads to the state.
+  bool recomputedAsSuccessor;
+  // Null when every kernel item's set is empty; else one entry per kernel
+  // item, null for an empty set.
+  bitset *lookaheads;
+  // The node of the LR(0) state whose kernel this state shares.
+  state_list *lr0Isocore;
+  // The ring of the isocores of one LR(0) state.
+  state_list *nextIsocore;
+};
 
 namespace
 {
@@ -24,22 +59,873 @@ lr_type_get ()
   free (type);
   return res;
 }
+
+bool
+trace_ielr_p ()
+{
+  return trace_flag & trace_ielr;
+}
+
+// The rule of the item at ritem position ITEM.
+rule *
+item_rule (item_number item)
+{
+  item_number const *p = &ritem[item];
+  while (!item_number_is_rule_number (*p))
+    ++p;
+  return &rules[item_number_as_rule_number (*p)];
+}
+
+// The dot of the item at ITEM (at least 2) stands right after its rule's
+// first symbol.
+bool
+item_after_first_symbol (item_number item)
+{
+  return item_number_is_rule_number (ritem[item - 2]);
+}
+
+// The index in P's kernel of the item at ritem position ITEM.
+size_t
+predecessor_item_find (state const *p, item_number item)
+{
+  size_t predecessor_item = 0;
+  for (;; ++predecessor_item)
+    {
+      aver (predecessor_item != p->nitems);
+      if (p->items[predecessor_item] == item)
+        return predecessor_item;
+    }
+}
+
+// The length of ritem, the elements of useless rules included.
+size_t
+ritem_size ()
+{
+  size_t res = nritems;
+  for (rule_number r = nrules; r < nrules + nuseless_productions; ++r)
+    res += size_t (rule_rhs_length (&rules[r])) + 1;
+  return res;
+}
+
+bool
+nullable_nonterminal_p (item_number i)
+{
+  return i >= ntokens && nullable[i - ntokens];
+}
+
+// The positions of ritem whose nonterminal is followed, in its rule, by
+// nullable nonterminals only: a goto on it follows the item's look-aheads.
+bitset
+ielr_compute_ritem_sees_lookahead_set ()
+{
+  bitset res = bitset_create (ritem_size (), BITSET_ATTR_FIXED);
+  for (rule_number r = nrules - 1; r >= 0; --r)
+    {
+      item_number first = item_number (rules[r].rhs - ritem);
+      item_number i = first + rule_rhs_length (&rules[r]) - 1;
+      for (; i >= first && nullable_nonterminal_p (ritem[i]); --i)
+        bitset_set (res, i);
+      if (i >= first && ritem[i] >= ntokens)
+        bitset_set (res, i);
+    }
+  if (trace_ielr_p ())
+    {
+      fputs ("ritem_sees_lookahead_set:\n", stderr);
+      debug_bitset (res);
+      fputs ("\n", stderr);
+    }
+  return res;
+}
+
+// A new row holding EDGES and the terminator, or null when there are none.
+relation_nodes
+relation_row (std::vector<relation_node> const &edges)
+{
+  if (edges.empty ())
+    return nullptr;
+  relation_nodes res = XNMALLOC<relation_node> (edges.size () + 1);
+  std::copy (edges.begin (), edges.end (), res);
+  res[edges.size ()] = RELATION_END;
+  return res;
+}
+
+// Between two gotos from one state: the goto on B follows the goto on A
+// for every rule A: B followed by nullable nonterminals.  *EDGESP is the
+// transposed relation (row j lists the gotos that flow into goto j) and
+// *EDGE_COUNTSP the length of each row.
+void
+ielr_compute_internal_follow_edges (bitset ritem_sees_lookahead_set,
+                                    relation *edgesp, int **edge_countsp)
+{
+  *edgesp = XNMALLOC<relation_nodes> (ngotos);
+  *edge_countsp = XCALLOC<int> (ngotos);
+  bitset sources = bitset_create (ngotos, BITSET_ATTR_FIXED);
+  std::vector<relation_node> edges;
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      symbol_number A = states[to_state[i]]->accessing_symbol;
+      for (rule **rulep = derives[A - ntokens]; *rulep; ++rulep)
+        if (bitset_test (ritem_sees_lookahead_set,
+                         bitset_bindex ((*rulep)->rhs - ritem)))
+          {
+            goto_number j = map_goto (from_state[i], (*rulep)->rhs[0]);
+            if (i != j && !bitset_test (sources, j))
+              {
+                bitset_set (sources, j);
+                ++(*edge_countsp)[j];
+              }
+          }
+      edges.clear ();
+      bitset_iterator iter;
+      bitset_bindex j;
+      BITSET_FOR_EACH (iter, sources, j, 0)
+        edges.push_back (relation_node (j));
+      (*edgesp)[i] = relation_row (edges);
+      bitset_zero (sources);
+    }
+  bitset_free (sources);
+  relation_transpose (edgesp, ngotos);
+  if (trace_ielr_p ())
+    {
+      fputs ("internal_follow_edges:\n", stderr);
+      relation_print (*edgesp, ngotos, stderr);
+    }
+}
+
+// Per goto, the kernel items of its source state whose look-aheads are
+// in its follow set.
+void
+ielr_compute_follow_kernel_items (bitset ritem_sees_lookahead_set,
+                                  relation internal_follow_edges,
+                                  bitsetv *follow_kernel_itemsp)
+{
+  size_t max_nitems = 0;
+  for (state_number i = 0; i < nstates; ++i)
+    max_nitems = std::max (max_nitems, states[i]->nitems);
+  *follow_kernel_itemsp = bitsetv_create (ngotos, max_nitems,
+                                          BITSET_ATTR_FIXED);
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      state const *p = states[from_state[i]];
+      symbol_number A = states[to_state[i]]->accessing_symbol;
+      for (size_t j = 0; j < p->nitems; ++j)
+        if (ritem[p->items[j]] == A
+            && bitset_test (ritem_sees_lookahead_set, p->items[j]))
+          bitset_set ((*follow_kernel_itemsp)[i], j);
+    }
+  relation_digraph (internal_follow_edges, ngotos, follow_kernel_itemsp);
+  if (trace_ielr_p ())
+    {
+      fputs ("follow_kernel_items:\n", stderr);
+      debug_bitsetv (*follow_kernel_itemsp);
+    }
+}
+
+// Per goto, the tokens that follow it whatever its source state's kernel
+// look-aheads: what its target shifts, directly or after nullable
+// nonterminals, and what flows in over the internal follow edges.  The
+// reads edges are appended to the rows of *EDGESP.
+void
+ielr_compute_always_follows (relation *edgesp, int const edge_counts[],
+                             bitsetv *always_followsp)
+{
+  *always_followsp = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
+  std::vector<relation_node> edges;
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      transitions const *trans = states[to_state[i]]->transitions;
+      int j = 0;
+      for (; j < trans->num && (TRANSITION_IS_DISABLED (trans, j)
+                                || TRANSITION_IS_SHIFT (trans, j));
+           ++j)
+        if (!TRANSITION_IS_DISABLED (trans, j))
+          bitset_set ((*always_followsp)[i], TRANSITION_SYMBOL (trans, j));
+      edges.clear ();
+      for (; j < trans->num; ++j)
+        {
+          symbol_number C = TRANSITION_SYMBOL (trans, j);
+          if (nullable[C - ntokens])
+            edges.push_back (map_goto (to_state[i], C));
+        }
+      if (edges.empty ())
+        continue;
+      size_t n = size_t (edge_counts[i]);
+      relation_nodes row = XNREALLOC ((*edgesp)[i], n + edges.size () + 1);
+      std::copy (edges.begin (), edges.end (), row + n);
+      row[n + edges.size ()] = RELATION_END;
+      (*edgesp)[i] = row;
+    }
+  relation_digraph (*edgesp, ngotos, always_followsp);
+  if (trace_ielr_p ())
+    {
+      fputs ("always follow edges:\n", stderr);
+      relation_print (*edgesp, ngotos, stderr);
+      fputs ("always_follows:\n", stderr);
+      debug_bitsetv (*always_followsp);
+    }
+}
+
+// Per state, the null-terminated states with a transition to it, in
+// ascending number.
+state ***
+ielr_compute_predecessors ()
+{
+  std::vector<int> counts (nstates, 0);
+  for (state_number i = 0; i < nstates; ++i)
+    for (int j = 0; j < states[i]->transitions->num; ++j)
+      ++counts[states[i]->transitions->states[j]->number];
+  state ***res = XNMALLOC<state **> (nstates);
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      res[i] = XNMALLOC<state *> (size_t (counts[i]) + 1);
+      res[i][counts[i]] = nullptr;
+      counts[i] = 0;
+    }
+  for (state_number i = 0; i < nstates; ++i)
+    for (int j = 0; j < states[i]->transitions->num; ++j)
+      {
+        state_number t = states[i]->transitions->states[j]->number;
+        res[t][counts[t]++] = states[i];
+      }
+  return res;
+}
+
+// Phase 1: follow_kernel_items and always_follows, and the predecessors
+// when PREDECESSORSP is not null.
+void
+ielr_compute_auxiliary_tables (bitsetv *follow_kernel_itemsp,
+                               bitsetv *always_followsp,
+                               state ****predecessorsp)
+{
+  bitset ritem_sees_lookahead_set = ielr_compute_ritem_sees_lookahead_set ();
+  relation edges;
+  int *edge_counts;
+  ielr_compute_internal_follow_edges (ritem_sees_lookahead_set, &edges,
+                                      &edge_counts);
+  ielr_compute_follow_kernel_items (ritem_sees_lookahead_set, edges,
+                                    follow_kernel_itemsp);
+  ielr_compute_always_follows (&edges, edge_counts, always_followsp);
+  for (goto_number i = 0; i < ngotos; ++i)
+    free (edges[i]);
+  free (edges);
+  free (edge_counts);
+  bitset_free (ritem_sees_lookahead_set);
+  if (predecessorsp)
+    *predecessorsp = ielr_compute_predecessors ();
+}
+
+// The memoised sets of S's kernel items, made on first use.
+bitset *
+item_lookahead_sets_of (state const *s, bitset **item_lookahead_sets)
+{
+  if (!item_lookahead_sets[s->number])
+    item_lookahead_sets[s->number] = XCALLOC<bitset> (s->nitems);
+  return item_lookahead_sets[s->number];
+}
+
+// Fill the set of kernel item ITEM of S, an item of a rule of LHS: from
+// the goto follow sets of the predecessors when the dot stands after the
+// rule's first symbol, else from the predecessors' items one position
+// back, which are computed first.  The chain of predecessor items is as
+// long as the rule; it is walked on an explicit stack.
+void
+item_lookahead_set_compute (state *s, symbol_number lhs, size_t item,
+                            state ***predecessors,
+                            bitset **item_lookahead_sets)
+{
+  struct frame
+  {
+    bitset set;
+    item_number item;
+    state **predecessor;
+  };
+  std::vector<frame> stack;
+  auto start = [&] (state *st, size_t i) {
+    bitset set = bitset_create (ntokens, BITSET_ATTR_FIXED);
+    item_lookahead_sets_of (st, item_lookahead_sets)[i] = set;
+    item_number pos = st->items[i];
+    if (pos == 0 || pos == 1)
+      return;
+    if (!item_after_first_symbol (pos))
+      {
+        stack.push_back ({set, pos, predecessors[st->number]});
+        return;
+      }
+    aver (lhs != accept->number);
+    for (state **p = predecessors[st->number]; *p; ++p)
+      bitset_or (set, set, goto_follows[map_goto ((*p)->number, lhs)]);
+  };
+  start (s, item);
+  while (!stack.empty ())
+    {
+      frame &top = stack.back ();
+      state *predecessor = *top.predecessor;
+      if (!predecessor)
+        {
+          stack.pop_back ();
+          continue;
+        }
+      size_t predecessor_item = predecessor_item_find (predecessor,
+                                                       top.item - 1);
+      bitset *sets = item_lookahead_sets_of (predecessor, item_lookahead_sets);
+      if (!sets[predecessor_item])
+        {
+          start (predecessor, predecessor_item);
+          continue;
+        }
+      bitset_or (top.set, top.set, sets[predecessor_item]);
+      ++top.predecessor;
+    }
+}
+
+// Phase 2: the inadequacies and annotations of every LR(0) state, with
+// the "ielr" trace of all of them and the summary.
+void
+ielr_compute_annotation_lists (bitsetv follow_kernel_items,
+                               bitsetv always_follows, state ***predecessors,
+                               AnnotationIndex *max_annotationsp,
+                               InadequacyList ***inadequacy_listsp,
+                               AnnotationList ***annotation_listsp,
+                               struct obstack *annotations_obstackp)
+{
+  bitset **item_lookahead_sets = XCALLOC<bitset *> (nstates);
+  AnnotationIndex *annotation_counts = XCALLOC<AnnotationIndex> (nstates);
+  ContributionIndex max_contributions = 0;
+  InadequacyListNodeCount inadequacy_list_node_count = 0;
+  *inadequacy_listsp = XCALLOC<InadequacyList *> (nstates);
+  *annotation_listsp = XCALLOC<AnnotationList *> (nstates);
+  for (state_number i = 0; i < nstates; ++i)
+    AnnotationList__compute_from_inadequacies (
+      states[i], follow_kernel_items, always_follows, predecessors,
+      item_lookahead_sets, *inadequacy_listsp, *annotation_listsp,
+      annotation_counts, &max_contributions, annotations_obstackp,
+      &inadequacy_list_node_count);
+  *max_annotationsp = 0;
+  unsigned long total_annotations = 0;
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      *max_annotationsp = std::max (*max_annotationsp, annotation_counts[i]);
+      total_annotations += annotation_counts[i];
+    }
+  if (trace_ielr_p ())
+    {
+      for (state_number i = 0; i < nstates; ++i)
+        {
+          fprintf (stderr, "Inadequacy annotations for state %d:\n", i);
+          AnnotationList__debug ((*annotation_listsp)[i], states[i]->nitems,
+                                 2);
+        }
+      fprintf (stderr, "Number of LR(0)/LALR(1) states: %d\n", nstates);
+      fprintf (stderr, "Average number of annotations per state: %f\n",
+               double (float (total_annotations) / float (nstates)));
+      fprintf (stderr, "Max number of annotations per state: %d\n",
+               int (*max_annotationsp));
+      fprintf (stderr, "Max number of contributions per annotation: %d\n",
+               max_contributions);
+    }
+  for (state_number i = 0; i < nstates; ++i)
+    if (item_lookahead_sets[i])
+      {
+        for (size_t j = 0; j < states[i]->nitems; ++j)
+          if (item_lookahead_sets[i][j])
+            bitset_free (item_lookahead_sets[i][j]);
+        free (item_lookahead_sets[i]);
+      }
+  free (item_lookahead_sets);
+  free (annotation_counts);
+}
+
+// The follow set of the goto on N from the state of S, given S's kernel
+// look-aheads; the goto maps describe the LR(0) automaton, whose kernel
+// item positions every isocore shares.
+void
+ielr_compute_goto_follow_set (bitsetv follow_kernel_items,
+                              bitsetv always_follows, state_list *s,
+                              symbol *n, bitset follow_set)
+{
+  goto_number n_goto = map_goto (s->lr0Isocore->state->number, n->number);
+  bitset_copy (follow_set, always_follows[n_goto]);
+  if (!s->lookaheads)
+    return;
+  bitset_iterator iter;
+  bitset_bindex item;
+  BITSET_FOR_EACH (iter, follow_kernel_items[n_goto], item, 0)
+    if (s->lookaheads[item])
+      bitset_or (follow_set, follow_set, s->lookaheads[item]);
+}
+
+// Into the first T->nitems sets of LOOKAHEADS: the look-aheads that the
+// kernel items of successor T inherit from the state of S, restricted to
+// LOOKAHEAD_FILTER.
+void
+ielr_compute_lookaheads (bitsetv follow_kernel_items, bitsetv always_follows,
+                         state_list *s, state *t, bitsetv lookahead_filter,
+                         bitsetv lookaheads)
+{
+  size_t s_item = 0;
+  for (size_t t_item = 0; t_item < t->nitems; ++t_item)
+    bitset_zero (lookaheads[t_item]);
+  for (size_t t_item = 0; t_item < t->nitems; ++t_item)
+    {
+      item_number item = t->items[t_item];
+      aver (t->items[t_item] != 0);
+      if (item == 1 || bitset_empty_p (lookahead_filter[t_item]))
+        continue;
+      if (item_after_first_symbol (item))
+        ielr_compute_goto_follow_set (follow_kernel_items, always_follows, s,
+                                      item_rule (item)->lhs,
+                                      lookaheads[t_item]);
+      else if (s->lookaheads)
+        {
+          for (;; ++s_item)
+            {
+              aver (s_item != s->state->nitems);
+              if (s->state->items[s_item] == item - 1)
+                break;
+            }
+          if (s->lookaheads[s_item])
+            bitset_copy (lookaheads[t_item], s->lookaheads[s_item]);
+        }
+      bitset_and (lookaheads[t_item], lookaheads[t_item],
+                  lookahead_filter[t_item]);
+    }
+}
+
+// Whether the isocore ISO may take the look-aheads LOOKAHEADS (NITEMS
+// sets): for IELR(1), no annotation of ANNOTATIONS reaches a dominant
+// contribution other than WORK1's; for canonical LR(1), equal sets.
+bool
+isocore_compatible_p (state_list const *iso,
+                      AnnotationList **annotation_lists,
+                      AnnotationList const *annotations, size_t nitems,
+                      bitsetv lookaheads, ContributionIndex const work1[])
+{
+  if (!iso->recomputedAsSuccessor)
+    return true;
+  if (annotation_lists)
+    {
+      AnnotationIndex ai = 0;
+      for (AnnotationList const *a = annotations; a; a = a->next, ++ai)
+        if (work1[ai] != ContributionIndex__none)
+          {
+            ContributionIndex ci = AnnotationList__computeDominantContribution
+              (a, nitems, iso->lookaheads, false);
+            if (ci != ContributionIndex__none && ci != work1[ai])
+              return false;
+          }
+      return true;
+    }
+  for (size_t i = 0; i < nitems; ++i)
+    if (!iso->lookaheads || !iso->lookaheads[i])
+      {
+        if (!bitset_empty_p (lookaheads[i]))
+          return false;
+      }
+    else if (!bitset_equal_p (lookaheads[i], iso->lookaheads[i]))
+      return false;
+  return true;
+}
+
+// Add LOOKAHEADS (NITEMS sets, not all empty) to ISO's; LOOKAHEADS keeps
+// only the tokens that were new.  Whether there were any.
+bool
+isocore_merge (state_list *iso, bitsetv lookaheads, size_t nitems)
+{
+  bool res = false;
+  if (!iso->lookaheads)
+    iso->lookaheads = XCALLOC<bitset> (nitems);
+  for (size_t i = 0; i < nitems; ++i)
+    if (!bitset_empty_p (lookaheads[i]))
+      {
+        if (!iso->lookaheads[i])
+          iso->lookaheads[i] = bitset_create (ntokens, BITSET_ATTR_FIXED);
+        bitset_andn (lookaheads[i], lookaheads[i], iso->lookaheads[i]);
+        bitset_or (iso->lookaheads[i], iso->lookaheads[i], lookaheads[i]);
+        res |= !bitset_empty_p (lookaheads[i]);
+      }
+  return res;
+}
+
+// A new isocore of T at the end of the work list, after *LAST_STATEP, and
+// in the ring before T's node, holding copies of LOOKAHEADS.
+state_list *
+isocore_new (state *t, state_list *ring_last, bitsetv lookaheads,
+             bool has_lookaheads, state_list **last_statep)
+{
+  state_list *res = XNMALLOC<state_list> (1);
+  res->state = state_new_isocore (t);
+  res->state->state_list = res;
+  res->next = nullptr;
+  (*last_statep)->next = res;
+  *last_statep = res;
+  res->recomputedAsSuccessor = true;
+  res->lookaheads = nullptr;
+  if (has_lookaheads)
+    {
+      res->lookaheads = XCALLOC<bitset> (t->nitems);
+      for (size_t i = 0; i < t->nitems; ++i)
+        if (!bitset_empty_p (lookaheads[i]))
+          {
+            res->lookaheads[i] = bitset_create (ntokens, BITSET_ATTR_FIXED);
+            bitset_copy (res->lookaheads[i], lookaheads[i]);
+          }
+    }
+  res->lr0Isocore = t->state_list->lr0Isocore;
+  res->nextIsocore = t->state_list;
+  ring_last->nextIsocore = res;
+  return res;
+}
+
+// Store in *TP the isocore of T that takes LOOKAHEADS, merging them into
+// a compatible one or making a new one.  The isocore whose successors
+// must be recomputed because it gained look-aheads, or null.
+state_list *
+ielr_merge_or_create (AnnotationList **annotation_lists, state *t,
+                      bitsetv lookaheads, state_list **last_statep,
+                      ContributionIndex work1[], state **tp)
+{
+  state_list *lr0_isocore = t->state_list->lr0Isocore;
+  size_t nitems = lr0_isocore->state->nitems;
+  AnnotationList const *annotations
+    = annotation_lists ? annotation_lists[lr0_isocore->state->number]
+                       : nullptr;
+  AnnotationIndex ai = 0;
+  for (AnnotationList const *a = annotations; a; a = a->next, ++ai)
+    work1[ai] = AnnotationList__computeDominantContribution (a, nitems,
+                                                             lookaheads,
+                                                             false);
+  state_list *found = nullptr;
+  state_list *ring_last = t->state_list;
+  for (state_list *iso = t->state_list;;)
+    {
+      if (isocore_compatible_p (iso, annotation_lists, annotations, nitems,
+                                lookaheads, work1))
+        {
+          found = iso;
+          break;
+        }
+      ring_last = iso;
+      iso = iso->nextIsocore;
+      if (iso == t->state_list)
+        break;
+    }
+  bool has_lookaheads = false;
+  for (size_t i = 0; i < nitems && !has_lookaheads; ++i)
+    has_lookaheads = !bitset_empty_p (lookaheads[i]);
+  if (!found)
+    {
+      *tp = isocore_new (t, ring_last, lookaheads, has_lookaheads,
+                         last_statep)->state;
+      return nullptr;
+    }
+  *tp = found->state;
+  bool new_lookaheads
+    = has_lookaheads && isocore_merge (found, lookaheads, nitems);
+  if (!found->recomputedAsSuccessor)
+    {
+      found->recomputedAsSuccessor = true;
+      return nullptr;
+    }
+  if (!new_lookaheads)
+    return nullptr;
+  aver (annotation_lists);
+  return found;
+}
+
+// The transition stored at *TP leads to T with the inherited LOOKAHEADS:
+// merge or create, and when an isocore that has been handled gains
+// look-aheads, recompute its successors in transition order, up to the
+// first one that no transition has reached yet, depth first.  The chains
+// of such recomputations can be as long as the automaton: they run on an
+// explicit stack, in the order of the recursion they stand for.
+void
+ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
+                    AnnotationList **annotation_lists, state *t,
+                    bitsetv lookaheads, state_list **last_statep,
+                    ContributionIndex work1[], bitsetv work2, state **tp)
+{
+  struct frame
+  {
+    state_list *iso;
+    int i;
+  };
+  std::vector<frame> stack;
+  if (state_list *iso = ielr_merge_or_create (annotation_lists, t, lookaheads,
+                                              last_statep, work1, tp))
+    stack.push_back ({iso, 0});
+  while (!stack.empty ())
+    {
+      frame &top = stack.back ();
+      state_list *iso = top.iso;
+      transitions *trans = iso->state->transitions;
+      if (top.i == trans->num
+          || !trans->states[top.i]->state_list->recomputedAsSuccessor)
+        {
+          stack.pop_back ();
+          continue;
+        }
+      int i = top.i++;
+      state *succ = trans->states[i];
+      AnnotationList__computeLookaheadFilter (
+        annotation_lists[succ->state_list->lr0Isocore->state->number],
+        succ->nitems, work2);
+      ielr_compute_lookaheads (follow_kernel_items, always_follows, iso, succ,
+                               work2, lookaheads);
+      if (state_list *next = ielr_merge_or_create (annotation_lists, succ,
+                                                   lookaheads, last_statep,
+                                                   work1, &trans->states[i]))
+        stack.push_back ({next, 0});
+    }
+}
+
+// The work list of the LR(0) states, each its own LR(0) isocore and
+// ring; *LASTP is its last node.
+state_list *
+state_lists_new (state_list **lastp)
+{
+  state_list *first = nullptr;
+  state_list **tail = &first;
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      state_list *node = XNMALLOC<state_list> (1);
+      node->next = nullptr;
+      node->state = states[i];
+      node->recomputedAsSuccessor = false;
+      node->lookaheads = nullptr;
+      node->lr0Isocore = node;
+      node->nextIsocore = node;
+      states[i]->state_list = node;
+      *lastp = node;
+      *tail = node;
+      tail = &node->next;
+    }
+  return first;
+}
+
+// Canonical LR(1): every reduction's look-ahead set from the node's
+// kernel look-aheads (an empty rule's from the goto on its left-hand
+// side).
+void
+canonical_lookaheads_compute (bitsetv follow_kernel_items,
+                              bitsetv always_follows, state_list *first)
+{
+  timevar_push (TV_IELR_PHASE4);
+  initialize_LA ();
+  for (state_list *node = first; node; node = node->next)
+    {
+      state const *s = node->state;
+      if (s->consistent)
+        continue;
+      size_t i = 0;
+      for (int r = 0; r < s->reductions->num; ++r)
+        {
+          rule *this_rule = s->reductions->rules[r];
+          bitset lookahead_set = s->reductions->lookahead_tokens[r];
+          if (item_number_is_rule_number (*this_rule->rhs))
+            ielr_compute_goto_follow_set (follow_kernel_items, always_follows,
+                                          node, this_rule->lhs, lookahead_set);
+          else if (node->lookaheads)
+            {
+              for (;; ++i)
+                {
+                  aver (i < node->state->nitems);
+                  item_number it = ritem[s->items[i]];
+                  if (item_number_is_rule_number (it)
+                      && item_number_as_rule_number (it) == this_rule->number)
+                    break;
+                }
+              if (node->lookaheads[i])
+                bitset_copy (lookahead_set, node->lookaheads[i]);
+            }
+        }
+    }
+  timevar_pop (TV_IELR_PHASE4);
+}
+
+void
+state_lists_free (state_list *first)
+{
+  while (first)
+    {
+      state_list *next = first->next;
+      if (first->lookaheads)
+        {
+          for (size_t i = 0; i < first->state->nitems; ++i)
+            if (first->lookaheads[i])
+              bitset_free (first->lookaheads[i]);
+          free (first->lookaheads);
+        }
+      first->state->state_list = nullptr;
+      free (first);
+      first = next;
+    }
+}
+
+// Phase 3: walk the work list from the start state, giving every
+// transition the isocore of its target that takes the inherited
+// look-aheads; then `states' holds the split automaton.  Without
+// annotation lists (canonical LR(1)) every look-ahead counts, isocores
+// must have equal sets, and the reductions' sets are filled here.
+void
+ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
+                   AnnotationList **annotation_lists,
+                   AnnotationIndex max_annotations)
+{
+  state_list *last_state = nullptr;
+  state_list *first_state = state_lists_new (&last_state);
+  size_t max_nitems = 0;
+  for (state_number i = 0; i < nstates; ++i)
+    max_nitems = std::max (max_nitems, states[i]->nitems);
+  bitsetv lookahead_filter = bitsetv_create (max_nitems, ntokens,
+                                             BITSET_ATTR_FIXED);
+  if (!annotation_lists)
+    bitsetv_ones (lookahead_filter);
+  bitsetv lookaheads = bitsetv_create (max_nitems, ntokens,
+                                       BITSET_ATTR_FIXED);
+  std::vector<ContributionIndex> work (max_annotations);
+
+  for (state_list *node = first_state; node; node = node->next)
+    {
+      state *s = node->state;
+      for (int i = 0; i < s->transitions->num; ++i)
+        {
+          state *t = s->transitions->states[i];
+          if (annotation_lists)
+            AnnotationList__computeLookaheadFilter (
+              annotation_lists[t->state_list->lr0Isocore->state->number],
+              t->nitems, lookahead_filter);
+          ielr_compute_lookaheads (follow_kernel_items, always_follows, node,
+                                   t, lookahead_filter, lookaheads);
+          ielr_compute_state (follow_kernel_items, always_follows,
+                              annotation_lists, t, lookaheads, &last_state,
+                              work.data (), lookahead_filter,
+                              &s->transitions->states[i]);
+        }
+    }
+
+  bitsetv_free (lookahead_filter);
+  bitsetv_free (lookaheads);
+  states = XNREALLOC (states, size_t (nstates));
+  for (state_list *node = first_state; node; node = node->next)
+    states[node->state->number] = node->state;
+  if (!annotation_lists)
+    canonical_lookaheads_compute (follow_kernel_items, always_follows,
+                                  first_state);
+  state_lists_free (first_state);
+}
+
+void
+goto_maps_free ()
+{
+  free (goto_map);
+  free (from_state);
+  free (to_state);
+  goto_map = nullptr;
+  from_state = to_state = nullptr;
+}
+
+void
+goto_follows_free ()
+{
+  bitsetv_free (goto_follows);
+  goto_follows = nullptr;
+}
 } // namespace
+
+bool
+ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
+                         symbol_number lookahead, state ***predecessors,
+                         bitset **item_lookahead_sets)
+{
+  bitset *sets = item_lookahead_sets_of (s, item_lookahead_sets);
+  if (!sets[item])
+    {
+      if (!lhs)
+        lhs = item_rule (s->items[item])->lhs->number;
+      item_lookahead_set_compute (s, lhs, item, predecessors,
+                                  item_lookahead_sets);
+    }
+  return bitset_test (sets[item], lookahead);
+}
 
 void
 ielr ()
 {
-  switch (lr_type_get ())
+  LrType lr_type = lr_type_get ();
+
+  // Phase 0: LALR(1), or only the goto maps for canonical LR(1).
+  timevar_push (TV_LALR);
+  if (lr_type == LR_TYPE__CANONICAL_LR)
+    set_goto_map ();
+  else
+    lalr ();
+  if (lr_type == LR_TYPE__LALR)
     {
-    case LR_TYPE__IELR:
-    case LR_TYPE__CANONICAL_LR:
-      // State splitting is not built yet: these get the LALR(1) automaton.
-    case LR_TYPE__LALR:
-      timevar_push (TV_LALR);
-      lalr ();
-      bitsetv_free (goto_follows);
-      goto_follows = nullptr;
+      goto_follows_free ();
       timevar_pop (TV_LALR);
       return;
     }
+  timevar_pop (TV_LALR);
+
+  // Phase 1: the auxiliary tables.
+  bitsetv follow_kernel_items;
+  bitsetv always_follows;
+  state ***predecessors = nullptr;
+  timevar_push (TV_IELR_PHASE1);
+  ielr_compute_auxiliary_tables (&follow_kernel_items, &always_follows,
+                                 lr_type == LR_TYPE__IELR ? &predecessors
+                                                          : nullptr);
+  timevar_pop (TV_IELR_PHASE1);
+
+  // Phase 2: the annotations, from the LALR(1) look-aheads.
+  InadequacyList **inadequacy_lists = nullptr;
+  AnnotationList **annotation_lists = nullptr;
+  struct obstack annotations_obstack;
+  AnnotationIndex max_annotations = 0;
+  timevar_push (TV_IELR_PHASE2);
+  if (lr_type == LR_TYPE__IELR)
+    {
+      obstack_init (&annotations_obstack);
+      ielr_compute_annotation_lists (follow_kernel_items, always_follows,
+                                     predecessors, &max_annotations,
+                                     &inadequacy_lists, &annotation_lists,
+                                     &annotations_obstack);
+      for (state_number i = 0; i < nstates; ++i)
+        free (predecessors[i]);
+      free (predecessors);
+      goto_follows_free ();
+      lalr_free ();
+    }
+  timevar_pop (TV_IELR_PHASE2);
+
+  // Phase 3: state splitting.
+  timevar_push (TV_IELR_PHASE3);
+  {
+    state_number nstates_lr0 = nstates;
+    ielr_split_states (follow_kernel_items, always_follows, annotation_lists,
+                       max_annotations);
+    if (inadequacy_lists)
+      for (state_number i = 0; i < nstates_lr0; ++i)
+        InadequacyList__delete (inadequacy_lists[i]);
+  }
+  free (inadequacy_lists);
+  if (annotation_lists)
+    obstack_free (&annotations_obstack, nullptr);
+  free (annotation_lists);
+  bitsetv_free (follow_kernel_items);
+  bitsetv_free (always_follows);
+  timevar_pop (TV_IELR_PHASE3);
+
+  // Phase 4: the goto maps, and for IELR(1) the look-ahead sets, of the
+  // split automaton.
+  timevar_push (TV_IELR_PHASE4);
+  goto_maps_free ();
+  if (lr_type == LR_TYPE__CANONICAL_LR)
+    set_goto_map ();
+  else
+    {
+      lalr ();
+      goto_follows_free ();
+    }
+  timevar_pop (TV_IELR_PHASE4);
 }
