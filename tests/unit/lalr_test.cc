@@ -269,8 +269,9 @@ consistency_case const consistency_cases[] = {
 INSTANTIATE_TEST_SUITE_P (States, LalrConsistency,
                           testing::ValuesIn (consistency_cases));
 
-// Every lr.type gets the LALR(1) sets for now; the goto follow sets are
-// gone when the phase returns, the goto maps stay for the tables.
+// On this LALR(1) grammar every lr.type gives r: l . the look-ahead $end
+// alone (not '='); the goto follow sets are gone when the phase returns,
+// and the goto maps stay for the tables.
 TEST_F (LalrTest, LookAheadPhaseForEachLrType)
 {
   for (char const *type : {"lalr", "ielr", "canonical-lr"})
