@@ -16,9 +16,11 @@ q4_percent_define_default([api.pure], [false])
 q4_percent_define_default([api.token.prefix], [])
 q4_percent_define_default([locations], [false])
 q4_percent_define_default([parse.error], [simple])
+q4_percent_define_default([parse.lac], [none])
 q4_percent_define_default([parse.trace], [false])
 q4_percent_define_check_values([[api.pure], [], [true], [false], [full]],
-                               [[parse.error], [simple], [verbose]])
+                               [[parse.error], [simple], [verbose]],
+                               [[parse.lac], [none], [full]])
 
 # q4_pure_if(IF-PURE, [IF-NOT]): yylval, yylloc, yychar and yynerrs are
 # local to yyparse; yylex gets pointers to the value and the location.
@@ -33,6 +35,11 @@ m4_define([q4_locations_if],
 # expected tokens.
 m4_define([q4_error_verbose_flag],
 [m4_if(q4_percent_define_get([parse.error]), [verbose], [1], [0])])
+
+# q4_lac_if(IF-LAC, [IF-NOT]): look-ahead correction: a look-ahead is
+# checked on a scratch stack before it may cause a reduction.
+m4_define([q4_lac_if],
+[m4_if(q4_percent_define_get([parse.lac]), [full], [$1], [$2])])
 
 # q4_parse_trace_flag: 1 when the traces are compiled in by default.
 m4_define([q4_parse_trace_flag],
@@ -644,6 +651,125 @@ int yydebug;
 # define YY_REDUCE_PRINT(Rule)
 #endif
 
+/* Move a stack of YYUSED elements of YYELTSIZE bytes to new storage of
+   YYSIZE elements, releasing the old storage unless it is YYINITIAL.
+   Null when no storage can be had; the stack is then unchanged.  */
+static void *
+yystack_relocate (void *yystack, void const *yyinitial, YYSIZE_T yyeltsize,
+                  YYSIZE_T yyused, YYSIZE_T yysize)
+{
+  void *yynew = YYMALLOC (yyeltsize * yysize);
+  if (yynew)
+    {
+      memcpy (yynew, yystack, yyeltsize * yyused);
+      if (yystack != yyinitial)
+        YYFREE (yystack);
+    }
+  return yynew;
+}
+]q4_lac_if([[
+/* Look-ahead correction.  */
+#ifndef YYLAC_INITDEPTH
+# define YYLAC_INITDEPTH 20
+#endif
+
+/* Double the scratch stack *YYES of *YYES_CAPACITY states (YYESA at
+   first), up to YYMAXDEPTH; nonzero when it cannot grow.  */
+static int
+yy_lac_grow (yy_state_t *yyesa, yy_state_t **yyes, YYSIZE_T *yyes_capacity)
+{
+  YYSIZE_T yynew = 2 * *yyes_capacity;
+  void *yyp;
+  if (YYMAXDEPTH <= *yyes_capacity)
+    {
+      YYDPRINTF ((stderr, "%smax size exceeded%s", " (", ")"));
+      return 1;
+    }
+  if (YYMAXDEPTH < yynew)
+    yynew = YYMAXDEPTH;
+  yyp = yystack_relocate (*yyes, yyesa, sizeof **yyes, *yyes_capacity, yynew);
+  if (!yyp)
+    {
+      YYDPRINTF ((stderr, "%srealloc failed%s", " (", ")"));
+      return 1;
+    }
+  *yyes = (yy_state_t *) yyp;
+  *yyes_capacity = yynew;
+  return 0;
+}
+
+/* Check YYTOKEN as a look-ahead in the state at YYSSP: run the parser's
+   reductions on a simulated stack, the real one up to YYBASE with the
+   scratch states of *YYES above it, until the token would be shifted
+   (0) or meets an error (1); 2 when the scratch stack cannot grow.  No
+   action runs.  */
+static int
+yy_lac (yy_state_t *yyesa, yy_state_t **yyes, YYSIZE_T *yyes_capacity,
+        yy_state_t *yyssp, int yytoken)
+{
+  yy_state_t *yybase = yyssp;
+  YYSIZE_T yyn = 0;
+  YYDPRINTF ((stderr, "LAC: checking lookahead %s:", yytname@{yytoken@}));
+  if (yytoken == YYUNDEFTOK)
+    {
+      YYDPRINTF ((stderr, " Always Err\n"));
+      return 1;
+    }
+  for (;;)
+    {
+      int yystate = yyn ? (*yyes)@{yyn - 1@} : *yybase;
+      int yyi = yypact@{yystate@};
+      int yyrule;
+      YYSIZE_T yylen;
+      if (yypact_value_is_default (yyi)
+          || (yyi += yytoken) < 0 || YYLAST < yyi || yycheck@{yyi@} != yytoken)
+        yyrule = yydefact@{yystate@};
+      else if (yytable_value_is_error (yytable@{yyi@}))
+        yyrule = 0;
+      else if (0 < yytable@{yyi@})
+        {
+          YYDPRINTF ((stderr, " S%d\n", yytable@{yyi@}));
+          return 0;
+        }
+      else
+        yyrule = -yytable@{yyi@};
+      if (yyrule == 0)
+        {
+          YYDPRINTF ((stderr, " Err\n"));
+          return 1;
+        }
+
+      /* Pop the right-hand side, from the scratch states first.  */
+      YYDPRINTF ((stderr, " R%d", yyrule - 1));
+      yylen = yyr2@{yyrule@};
+      if (yylen <= yyn)
+        yyn -= yylen;
+      else
+        {
+          yybase -= yylen - yyn;
+          yyn = 0;
+        }
+
+      /* Push the goto on the left-hand side.  */
+      yystate = yyn ? (*yyes)@{yyn - 1@} : *yybase;
+      {
+        int yylhs = yyr1@{yyrule@} - YYNTOKENS;
+        int yyg = yypgoto@{yylhs@} + yystate;
+        if (0 <= yyg && yyg <= YYLAST && yycheck@{yyg@} == yystate)
+          yystate = yytable@{yyg@};
+        else
+          yystate = yydefgoto@{yylhs@};
+      }
+      if (yyn == *yyes_capacity && yy_lac_grow (yyesa, yyes, yyes_capacity))
+        {
+          YYDPRINTF ((stderr, "\n"));
+          return 2;
+        }
+      (*yyes)@{yyn++@} = (yy_state_t) yystate;
+      YYDPRINTF ((stderr, " G%d", yystate));
+    }
+}
+]])[
 #if YYERROR_VERBOSE
 /* The length of YYSTR.  */
 static YYSIZE_T
@@ -713,10 +839,12 @@ yytnamerr (char *yyres, const char *yystr)
    are at most four, the tokens that the state expects.  Returns 0 on
    success; 1 when the buffer is too small, with *YYMSG_ALLOC set to the
    size needed (or to YYSIZE_MAXIMUM when it cannot be represented); 2
-   when the size overflows.  */
+   when the size overflows]q4_lac_if([[ or the look-ahead check runs out of
+   memory]])[.  */
 static int
 yysyntax_error (YYSIZE_T *yymsg_alloc, char **yymsg,
-                yy_state_t *yyssp, int yytoken)
+                yy_state_t *yyssp, int yytoken]q4_lac_if([[,
+                yy_state_t *yyesa, yy_state_t **yyes, YYSIZE_T *yyes_capacity]])[)
 {
   enum { YYARGS_MAXIMUM = 5 };
   char const *yyarg@{YYARGS_MAXIMUM@};
@@ -728,7 +856,32 @@ yysyntax_error (YYSIZE_T *yymsg_alloc, char **yymsg,
     {
       int yyn = yypact@{*yyssp@};
       yyarg@{yycount++@} = yytname@{yytoken@};
+]q4_lac_if([[      YYDPRINTF ((stderr, "Constructing syntax error message\n"));
       if (!yypact_value_is_default (yyn))
+        {
+          /* The tokens that the look-ahead check accepts.  */
+          int yyx;
+          for (yyx = 0; yyx < YYNTOKENS; ++yyx)
+            if (yyx != YYTERROR && yyx != YYUNDEFTOK)
+              {
+                int yystatus = yy_lac (yyesa, yyes, yyes_capacity, yyssp, yyx);
+                if (yystatus == 2)
+                  return 2;
+                if (yystatus == 1)
+                  continue;
+                if (yycount == YYARGS_MAXIMUM)
+                  {
+                    yycount = 1;
+                    break;
+                  }
+                yyarg@{yycount++@} = yytname@{yyx@};
+              }
+        }
+#if ]q4_api_PREFIX[DEBUG
+      else if (yydebug)
+        YYFPRINTF (stderr, "No expected tokens.\n");
+#endif
+]], [[      if (!yypact_value_is_default (yyn))
         {
           /* The tokens with an action of their own in the state's row.  */
           int yyxbegin = yyn < 0 ? -yyn : 0;
@@ -747,7 +900,7 @@ yysyntax_error (YYSIZE_T *yymsg_alloc, char **yymsg,
                 yyarg@{yycount++@} = yytname@{yyx@};
               }
         }
-    }
+]])[    }
 
   switch (yycount)
     {
@@ -832,22 +985,6 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep]q4_locations_if([[,
     }
 }
 
-/* Move a stack of YYUSED elements of YYELTSIZE bytes to new storage of
-   YYSIZE elements, releasing the old storage unless it is YYINITIAL.
-   Null when no storage can be had; the stack is then unchanged.  */
-static void *
-yystack_relocate (void *yystack, void const *yyinitial, YYSIZE_T yyeltsize,
-                  YYSIZE_T yyused, YYSIZE_T yysize)
-{
-  void *yynew = YYMALLOC (yyeltsize * yysize);
-  if (yynew)
-    {
-      memcpy (yynew, yystack, yyeltsize * yyused);
-      if (yystack != yyinitial)
-        YYFREE (yystack);
-    }
-  return yynew;
-}
 ]q4_pure_if([], [[
 /* The look-ahead token and its value]q4_locations_if([[ and location]])[.  */
 int yychar;
@@ -903,7 +1040,42 @@ yyparse (]q4_yyparse_params[)
 #endif
   /* The number of symbols to pop when the action of a rule is done.  */
   int yylen = 0;
+]q4_lac_if([[  /* The scratch stack of the look-ahead check, and whether the current
+     look-ahead passed it.  */
+  yy_state_t yyesa@{YYLAC_INITDEPTH@};
+  yy_state_t *yyes = yyesa;
+  YYSIZE_T yyes_capacity = YYLAC_INITDEPTH;
+  int yy_lac_established = 0;
 
+/* Check the look-ahead before its first reduction.  */
+#define YY_LAC_ESTABLISH                                                \
+  do {                                                                  \
+    if (!yy_lac_established)                                            \
+      {                                                                 \
+        YYDPRINTF ((stderr, "LAC: initial context established for %s\n", \
+                    yytname@{yytoken@}));                                 \
+        yy_lac_established = 1;                                         \
+        switch (yy_lac (yyesa, &yyes, &yyes_capacity, yyssp, yytoken))  \
+          {                                                             \
+          case 2:                                                       \
+            goto yyexhaustedlab;                                        \
+          case 1:                                                       \
+            goto yyerrlab;                                              \
+          }                                                             \
+      }                                                                 \
+  } while (0)
+
+/* Forget the check, for EVENT.  */
+#define YY_LAC_DISCARD(Event)                                           \
+  do {                                                                  \
+    if (yy_lac_established)                                             \
+      {                                                                 \
+        YYDPRINTF ((stderr, "LAC: initial context discarded due to "    \
+                    Event "\n"));                                       \
+        yy_lac_established = 0;                                         \
+      }                                                                 \
+  } while (0)
+]])[
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N)]q4_locations_if([[, yylsp -= (N)]])[)
 
   yytoken = 0;
@@ -1003,13 +1175,17 @@ yybackup:
   /* The token's own action, if it has one in this state.  */
   yyn += yytoken;
   if (yyn < 0 || YYLAST < yyn || yycheck@{yyn@} != yytoken)
-    goto yydefault;
+    {
+]q4_lac_if([[      YY_LAC_ESTABLISH;
+]])[      goto yydefault;
+    }
   yyn = yytable@{yyn@};
   if (yyn <= 0)
     {
       if (yytable_value_is_error (yyn))
         goto yyerrlab;
-      yyn = -yyn;
+]q4_lac_if([[      YY_LAC_ESTABLISH;
+]])[      yyn = -yyn;
       goto yyreduce;
     }
 
@@ -1018,7 +1194,8 @@ yybackup:
     yyerrstatus--;
   YY_SYMBOL_PRINT ("Shifting", yytoken, &yylval, &yylloc);
   yychar = YYEMPTY;
-  yystate = yyn;
+]q4_lac_if([[  YY_LAC_DISCARD ("shift");
+]])[  yystate = yyn;
   *++yyvsp = yylval;
 ]q4_locations_if([[  *++yylsp = yylloc;
 ]])[  goto yynewstate;
@@ -1039,12 +1216,18 @@ yyreduce:
   yyval = yyvsp@{1 - yylen@};
 ]q4_locations_if([[  YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
 ]])[  YY_REDUCE_PRINT (yyn);
-  switch (yyn)
+]q4_lac_if([[  {
+    /* An action that changes the look-ahead voids its check.  */
+    int yychar_backup = yychar;
+]])[  switch (yyn)
     {
 ]m4_ifdef([q4_actions], [q4_actions])[    default:
       break;
     }
-  YY_SYMBOL_PRINT ("-> $$ =", yyr1@{yyn@}, &yyval, &yyloc);
+]q4_lac_if([[    if (yychar_backup != yychar)
+      YY_LAC_DISCARD ("yychar change");
+  }
+]])[  YY_SYMBOL_PRINT ("-> $$ =", yyr1@{yyn@}, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
   yylen = 0;
@@ -1073,14 +1256,16 @@ yyerrlab:
 #else
       {
         char const *yymsgp = YY_("syntax error");
-        int yystatus = yysyntax_error (&yymsg_alloc, &yymsg, yyssp, yytoken);
+        int yystatus = yysyntax_error (&yymsg_alloc, &yymsg, yyssp, yytoken]q4_lac_if([[,
+                                       yyesa, &yyes, &yyes_capacity]])[);
         if (yystatus == 1)
           {
             if (yymsg != yymsgbuf)
               YYFREE (yymsg);
             yymsg = (char *) YYMALLOC (yymsg_alloc);
             if (yymsg)
-              yystatus = yysyntax_error (&yymsg_alloc, &yymsg, yyssp, yytoken);
+              yystatus = yysyntax_error (&yymsg_alloc, &yymsg, yyssp, yytoken]q4_lac_if([[,
+                                         yyesa, &yyes, &yyes_capacity]])[);
             else
               {
                 yymsg = yymsgbuf;
@@ -1150,7 +1335,8 @@ yyerrlab1:
       YY_STACK_PRINT (yyss, yyssp);
     }
 
-  *++yyvsp = yylval;
+]q4_lac_if([[  YY_LAC_DISCARD ("error recovery");
+]])[  *++yyvsp = yylval;
 ]q4_locations_if([[  yyerror_range@{2@} = yylloc;
   YYLLOC_DEFAULT (yyloc, yyerror_range, 2);
   *++yylsp = yyloc;
@@ -1194,6 +1380,8 @@ yyreturn:
     YYFREE (yyvs);
 ]q4_locations_if([[  if (yyls != yylsa)
     YYFREE (yyls);
+]])q4_lac_if([[  if (yyes != yyesa)
+    YYFREE (yyes);
 ]])[#if YYERROR_VERBOSE
   if (yymsg != yymsgbuf)
     YYFREE (yymsg);

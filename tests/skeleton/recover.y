@@ -2,8 +2,8 @@
    statements ended by ';', each a list of words; a bad statement is
    skipped up to its ';', and the words that the parser discards on the
    way are released through their %destructor.  The external names have
-   the prefix rr_.  With an argument N, the
-   input is one word in N pairs of parentheses, for the stack's growth.
+   the prefix rr_.  With an argument N, the input is one word in N pairs
+   of parentheses, for the stack's growth; with -t, the parser traces.
    The text of the code holds [, ], $ and @ on purpose.  */
 %define parse.error verbose
 %name-prefix "rr_"
@@ -81,7 +81,10 @@ main (int argc, char **argv)
 {
   int status;
   char *buffer = 0;
-  if (argc > 1)
+#if YYDEBUG
+  yydebug = argc > 1 && strcmp (argv[1], "-t") == 0;
+#endif
+  if (argc > 1 && strcmp (argv[1], "-t") != 0)
     {
       int depth = atoi (argv[1]), i;
       buffer = input = (char *) malloc (2 * (size_t) depth + 3);
