@@ -7,7 +7,7 @@
 # others are muscles or come from quarn.m4.
 
 m4_if(q4_get([glr_flag]), [1],
-      [q4_skeleton_unavailable([[GLR parsers are not supported by this data directory]])])
+      [q4_skeleton_unavailable([GLR parsers are not supported by this data directory])])
 
 
 ## Variables and their defaults.
@@ -147,7 +147,7 @@ m4_define([q4_case],
 m4_define([q4_predicate_case],
 [m4_ifdef([_q4_predicate_reported], [],
 [m4_define([_q4_predicate_reported])m4_dnl
-q4_complain([[semantic predicates are not supported by this data directory]])])])
+q4_complain([semantic predicates are not supported by this data directory])])])
 
 
 ## Text helpers.

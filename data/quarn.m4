@@ -79,7 +79,7 @@ m4_define([_q4_diagnostic],
 m4_define([_q4_directive],
 [[@complain(]$1[@,]$2[@,]$3[@,]m4_map_args_sep([_q4_word], [[@,]],
                                                m4_shift(m4_shift(m4_shift($@))))[@)]])
-m4_define([_q4_word], [$1])
+m4_define([_q4_word], [[$1]])
 
 # q4_quote_name(NAME): NAME between apostrophes, as quarn quotes names in
 # its own messages in the C locale.
@@ -136,7 +136,7 @@ m4_define([_q4_invalid_boolean],
 [m4_ifdef([q4_percent_define_invalid_boolean($1)], [],
 [m4_define([q4_percent_define_invalid_boolean($1)])m4_dnl
 q4_complain_at(q4_percent_define_get_loc([$1]),
-               [[invalid value for %%define Boolean variable %s]],
+               [invalid value for %%define Boolean variable %s],
                q4_quote_name([$1]))])])
 
 # q4_percent_define_check_values([VARIABLE, VALUE...]...): for each
@@ -150,13 +150,13 @@ m4_define([_q4_check_value],
           [m4_fatal([undefined %define variable $1 in q4_percent_define_check_values])])m4_dnl
 m4_if(_q4_member(m4_indir([q4_percent_define($1)]), m4_shift($@)), 1, [],
 [q4_complain_at(q4_percent_define_get_loc([$1]),
-                [[invalid value for %%define variable %s: %s]],
+                [invalid value for %%define variable %s: %s],
                 q4_quote_name([$1]),
                 q4_quote_name(m4_indir([q4_percent_define($1)])))m4_dnl
 _q4_accepted_values($@)])])
 m4_define([_q4_accepted_values],
 [m4_if([$#], 1, [],
-[q4_note_at(q4_percent_define_get_loc([$1]), [[accepted value: %s]],
+[q4_note_at(q4_percent_define_get_loc([$1]), [accepted value: %s],
             q4_quote_name([$2]))[]m4_if([$#], 2, [],
                         [_q4_accepted_values([$1], m4_shift(m4_shift($@)))])])])
 
@@ -205,7 +205,7 @@ m4_define([__q4_check_variable],
           [m4_ifdef([_q4_reported(]$1[)], [],
 [m4_define([_q4_reported(]$1[)])m4_dnl
 q4_complain_at(q4_percent_define_get_loc($1),
-               [[%%define variable %s is not used]],
+               [%%define variable %s is not used],
                q4_quote_name($1))])])])
 
 m4_define([_q4_check_qualifier], [__q4_check_qualifier($1)])
@@ -213,7 +213,7 @@ m4_define([__q4_check_qualifier],
 [m4_ifdef([q4_percent_code_quarn_qualifiers(]$1[)], [],
           [m4_ifdef([_q4_reported_code(]$1[)], [],
 [m4_define([_q4_reported_code(]$1[)])m4_dnl
-q4_complain_at([$2, $3], [[%%code qualifier %s is not used]],
+q4_complain_at([[$2], [$3]], [%%code qualifier %s is not used],
                q4_quote_name($1))])])])
 
 m4_wrap([q4_check_user_names])
