@@ -73,11 +73,6 @@ m4_define([m4_fatal],
 [m4_errprint(m4___file__:m4___line__[: fatal error: $1
 ])m4_exit(1)])
 
-# m4_assert(EXPRESSION): stop with an internal error unless the m4_eval
-# EXPRESSION is true.
-m4_define([m4_assert],
-[m4_if(m4_eval([$1]), 0, [m4_fatal([assertion failed: $1])])])
-
 
 ## Conditions.
 
@@ -91,9 +86,6 @@ m4_define([m4_default], [m4_if([$1], [], [$2], [$1])])
 # non-empty definition.
 m4_define([m4_ifset],
 [m4_ifdef([$1], [m4_if(m4_defn([$1]), [], [$3], [$2])], [$3])])
-
-# m4_bool(VALUE): 1 for a true number, 0 otherwise.
-m4_define([m4_bool], [m4_if(m4_eval([$1] + 0), 0, 0, 1)])
 
 
 ## Quoting and text.
@@ -119,31 +111,20 @@ m4_define([m4_tolower],
 m4_define([m4_count],
 [m4_if([$#], 1, [m4_if([$1], [], 0, 1)], [$#])])
 
-# m4_car(ARGS...): the first argument, quoted.
-m4_define([m4_car], [[$1]])
-
-# m4_cdr(ARGS...): all arguments but the first, each quoted.
-m4_define([m4_cdr],
-[m4_if([$#], 0, [], [$#], 1, [], [m4_dquote(m4_shift($@))])])
-
 # m4_map_args(MACRO, ARG...): MACRO([ARG]) for each ARG, in order; an
-# empty list (no ARG, or one empty ARG) gives nothing.
+# empty last ARG is left out, so that an empty list gives nothing.
 m4_define([m4_map_args],
 [m4_if([$#], 1, [],
        [$#], 2, [m4_if([$2], [], [], [$1([$2])])],
        [$1([$2])[]m4_map_args([$1], m4_shift(m4_shift($@)))])])
 
 # m4_map_args_sep(MACRO, SEPARATOR, ARG...): MACRO([ARG]) for each ARG
-# with SEPARATOR between two of them.
+# with SEPARATOR between two of them; likewise without an empty last ARG.
 m4_define([m4_map_args_sep],
 [m4_if([$#], 2, [],
        [$#], 3, [m4_if([$3], [], [], [$1([$3])])],
        [$1([$3])$2[]m4_map_args_sep([$1], [$2],
                                     m4_shift(m4_shift(m4_shift($@))))])])
-
-# m4_apply(MACRO, [ARGS]): MACRO called with the elements of the quoted
-# list ARGS as its arguments.
-m4_define([m4_apply], [m4_if([$2], [], [$1], [$1($2)])])
 
 # m4_foreach(VAR, [LIST], BODY): BODY with VAR defined as each element of
 # the comma-separated LIST in turn.

@@ -11,7 +11,8 @@ runs each program on the case's inputs.
 
     ### name of the case
     muscles: calc.muscles       the definitions stream, in CASEDIR
-    skeleton: c-skel.m4         the skeleton (default c-skel.m4)
+    skeleton: c-skel.m4         the skeleton (default c-skel.m4; a name
+                                with "/" is relative to the case's directory)
     grammar: calc.y             the grammar file's name (default: the
                                 stream's name with ".y")
     append:                     definitions added at the end of the stream
@@ -23,6 +24,8 @@ runs each program on the case's inputs.
     gen-stderr:                 its standard error (default: empty), where
     | ...                       @DATADIR@ is DATADIR and @LINE@ any number
     absent: calc.tab.c          files that must not exist after it
+    expect NAME:                a file that must exist with this content
+    | ...
     lacks calc.tab.c: #line     text that a generated file must not hold
     compile: calc.tab.c calc-lex.c   sources of the program (none: no runs)
     run: ARGS                   one run of the program, with arguments
@@ -73,6 +76,7 @@ class Case:
         self.gen_status = 0
         self.gen_stderr = ''
         self.absent = []
+        self.expect = {}
         self.lacks = []
         self.compile = []
         self.runs = []
@@ -120,6 +124,8 @@ def read_cases(path):
             case.gen_status = int(value)
         elif field == 'gen-stderr':
             case.gen_stderr = block()
+        elif field.startswith('expect '):
+            case.expect[field[7:]] = block()
         elif field == 'absent':
             case.absent += value.split()
         elif field.startswith('lacks '):
@@ -191,6 +197,12 @@ def run_case(case, opts):
         for name in case.absent:
             if os.path.exists(os.path.join(tmp, name)):
                 problems.append('%s exists\n' % name)
+        for name, text in case.expect.items():
+            path = os.path.join(tmp, name)
+            if not os.path.exists(path):
+                problems.append('%s is missing\n' % name)
+            else:
+                problems += differ(name, text, open(path).read())
         for name, text in case.lacks:
             path = os.path.join(tmp, name)
             if not os.path.exists(path):

@@ -38,7 +38,9 @@ main (int argc, char *argv[])
   std::string datadir = argv[1];
   std::string library = datadir + "/m4lode/m4lode.m4";
   std::string driver = datadir + "/quarn.m4";
-  std::string skeleton = datadir + "/" + argv[2];
+  // As quarn does: a skeleton name holding a "/" is a path of its own.
+  std::string skeleton = strchr (argv[2], '/') ? argv[2]
+                                               : datadir + "/" + argv[2];
   char const *m4 = getenv ("M4") ? getenv ("M4") : "m4";
   char const *m4_argv[] = {m4,
                            "--zel",
