@@ -120,7 +120,7 @@ m4_define([q4_percent_define_default],
 [m4_define([q4_percent_define($1)], [[$2]])m4_dnl
 m4_define([q4_percent_define_loc($1)],
           [[[[<skeleton default value>:-1.-1]], [[<skeleton default value>:-1.-1]]]])m4_dnl
-m4_define([q4_percent_define_kind($1)], [m4_default([$3], [keyword])])])])
+m4_define([q4_percent_define_kind($1)], m4_dquote(m4_default([$3], [keyword])))])])
 
 # q4_percent_define_flag_if(VARIABLE, IF-TRUE, [IF-FALSE]): a Boolean
 # variable: the empty value and "true" are true, "false" is false; any

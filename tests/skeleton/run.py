@@ -27,6 +27,7 @@ runs each program on the case's inputs.
     expect NAME:                a file that must exist with this content
     | ...
     lacks calc.tab.c: #line     text that a generated file must not hold
+    holds calc.tab.h: TEXT      text that it must hold
     compile: calc.tab.c calc-lex.c   sources of the program (none: no runs)
     run: ARGS                   one run of the program, with arguments
     stdin:                      its standard input (default: empty)
@@ -78,6 +79,7 @@ class Case:
         self.absent = []
         self.expect = {}
         self.lacks = []
+        self.holds = []
         self.compile = []
         self.runs = []
 
@@ -130,6 +132,8 @@ def read_cases(path):
             case.absent += value.split()
         elif field.startswith('lacks '):
             case.lacks.append((field[6:], value))
+        elif field.startswith('holds '):
+            case.holds.append((field[6:], value))
         elif field == 'compile':
             case.compile = value.split()
         elif field == 'run':
@@ -203,12 +207,13 @@ def run_case(case, opts):
                 problems.append('%s is missing\n' % name)
             else:
                 problems += differ(name, text, open(path).read())
-        for name, text in case.lacks:
+        for name, text, wanted in ([l + (False,) for l in case.lacks]
+                                   + [h + (True,) for h in case.holds]):
             path = os.path.join(tmp, name)
             if not os.path.exists(path):
                 problems.append('%s is missing\n' % name)
-            elif text in open(path).read():
-                problems.append('%s holds %r\n' % (name, text))
+            elif (text in open(path).read()) != wanted:
+                problems.append('%s %s %r\n' % (name, 'lacks' if wanted else 'holds', text))
         if problems or not case.compile:
             return problems
         for lang, compiler in (('C', [opts.cc]), ('C++', [opts.cxx, '-x', 'c++'])):
