@@ -296,4 +296,251 @@ char const *const canonical_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P (Grammars, CanonicalLr,
                           testing::ValuesIn (canonical_cases));
+// Under LALR(1) the state after "a a" and the one after "b a" are one, and
+// the precedence of 'a' makes it reduce x: 'a' on 'a' in both, so that
+// "b a a b" is rejected and x: 'a' 'a' is never reduced; IELR(1) splits the
+// state and keeps the shift where 'a' cannot follow x.  No conflict is
+// reported either way.
+TEST_F (LalrTest, PrecedenceDecisionThatLalrGetsWrong)
+{
+  char const grammar[] = "%left 'a' %% s: 'a' x 'a' | 'b' x 'b';"
+                         " x: 'a' | 'a' 'a';";
+  std::pair<char const *, char const *> const types[] = {
+    {"lalr", "{'a', 'b'} reduces; x: 'a' 'a' useless"},
+    {"ielr", "{'a'} reduces; {'b'} shifts; x: 'a' 'a' useful"},
+    {"canonical-lr", "{'a'} reduces; {'b'} shifts; x: 'a' 'a' useful"}};
+  for (auto const &t : types)
+    {
+      lr_type = t.first;
+      EXPECT_EQ (run (grammar, phase_tables), "") << t.first;
+      std::string res;
+      for (state_number i = 0; i < nstates; ++i)
+        {
+          state const *s = states[i];
+          if (analysis_fixture::items_names (s->items, s->nitems)
+              != "x: 'a' ., x: 'a' . 'a'")
+            continue;
+          res += token_names (s->reductions->lookahead_tokens[0])
+                 + (s->transitions->states[0] ? " shifts; " : " reduces; ");
+        }
+      res += "x: 'a' 'a' ";
+      res += rules[4].useful ? "useful" : "useless";
+      EXPECT_EQ (res, t.second) << t.first;
+      TearDown ();
+      SetUp ();
+    }
+}
+
+// For a grammar that LALR(1) handles, IELR(1) makes the same automaton and
+// the same packed tables.
+TEST_F (LalrTest, IelrTablesOfAnLalrGrammarAreLalrTables)
+{
+  char const grammar[]
+    = "%left '+' '-' %left '*' %nonassoc '<' %right '^'"
+      "%% prog: %empty | prog stmt;"
+      " stmt: e ';' | 'i' '=' e ';' | 'w' e 'd' stmt | '{' stmts '}';"
+      " stmts: %empty | stmts stmt;"
+      " e: e '+' e | e '-' e | e '*' e | e '<' e | e '^' e | '(' e ')'"
+      " | 'i' args | 'n';"
+      " args: %empty | '(' list ')'; list: e | list ',' e;";
+  std::vector<std::vector<int>> tables[2];
+  for (int k = 0; k < 2; ++k)
+    {
+      lr_type = k ? "ielr" : "lalr";
+      EXPECT_EQ (run (grammar, phase_tables), "") << lr_type;
+      tables[k] = {std::vector<int> (yydefact, yydefact + nstates),
+                   std::vector<int> (yydefgoto, yydefgoto + nvars),
+                   std::vector<int> (base, base + nvectors),
+                   std::vector<int> (table, table + high + 1),
+                   std::vector<int> (check, check + high + 1)};
+      TearDown ();
+      SetUp ();
+    }
+  EXPECT_EQ (tables[0], tables[1]);
+}
+// The first section of the "ielr" trace: the positions whose nonterminal
+// sees the look-aheads of its item (only nullable nonterminals follow it
+// in the rule).
+struct sees_case
+{
+  char const *grammar;
+  char const *set;
+};
+
+class IelrSeesLookahead : public LalrTest,
+                          public testing::WithParamInterface<sees_case>
+{
+};
+
+TEST_P (IelrSeesLookahead, Positions)
+{
+  lr_type = "ielr";
+  trace = trace_ielr;
+  std::string err = run (GetParam ().grammar, phase_lalr);
+  EXPECT_EQ (err.substr (0, err.find ("internal_follow_edges:")),
+             std::string ("ritem_sees_lookahead_set:\n") + GetParam ().set
+               + "}\n\n");
+}
+
+sees_case const sees_cases[] = {
+  // a: b c d with c and d nullable: b, c and d.
+  {"%% a: b c d; b: 'b'; c: %empty; d: %empty;",
+   "n_bits = 11, set = {3 4 5 "},
+  // A token stops the walk.
+  {"%% a: b 'c' d; b: 'b'; d: %empty;", "n_bits = 10, set = {5 "},
+  // A non-nullable nonterminal is the last one taken.
+  {"%% a: b c; b: 'b'; c: 'c';", "n_bits = 10, set = {4 "},
+  // The useless rule's elements stay in ritem and count, but its symbols
+  // are not looked at.
+  {"%% a: b c; u: 'z' u; b: 'b'; c: 'c';", "n_bits = 13, set = {4 "},
+};
+
+INSTANTIATE_TEST_SUITE_P (Rules, IelrSeesLookahead,
+                          testing::ValuesIn (sees_cases));
+
+// A useless rule before the useful ones changes nothing in the split.
+TEST_F (LalrTest, UselessRulesDoNotChangeTheSplit)
+{
+  lr_type = "ielr";
+  run (classic_grammar, phase_lalr);
+  std::vector<std::string> plain = state_signatures ();
+  EXPECT_EQ (plain.size (), 15u);
+  TearDown ();
+  SetUp ();
+  lr_type = "ielr";
+  run ("%% s: 'a' x 'd' | 'b' y 'd' | 'a' y 'e' | 'b' x 'e'; u: 'z' u;"
+       " x: 'c'; y: 'c';",
+       phase_lalr);
+  EXPECT_EQ (state_signatures (), plain);
+}
+
+// Canonical LR(1) traces the auxiliary tables only.  a: b m gives the goto
+// on b the follow set of the goto on a from the same state (edges 1 -> 3,
+// 2 -> 4 transposed); a: a gives no edge; the gotos on b also read what
+// the goto on the nullable m reads (edges to 6).
+TEST_F (LalrTest, AuxiliaryTablesTrace)
+{
+  lr_type = "canonical-lr";
+  trace = trace_ielr;
+  EXPECT_EQ (run ("%% s: 'x' a 'y' | 'z' a; a: b m | a | 'q'; b: 'b' c;"
+                  " c: %empty | 'c'; m: %empty | 'm';",
+                  phase_lalr),
+             "ritem_sees_lookahead_set:\n"
+             "n_bits = 26, set = {8 10 11 13 18 }\n"
+             "\n"
+             "internal_follow_edges:\n"
+             "  0: \n"
+             "  1: \n"
+             "  2: \n"
+             "  3:   1 \n"
+             "  4:   2 \n"
+             "  5: \n"
+             "  6: \n"
+             "\n"
+             "follow_kernel_items:\n"
+             "0: n_bits = 2, set = {}\n"
+             "1: n_bits = 2, set = {}\n"
+             "2: n_bits = 2, set = {0 }\n"
+             "3: n_bits = 2, set = {}\n"
+             "4: n_bits = 2, set = {0 }\n"
+             "5: n_bits = 2, set = {0 }\n"
+             "6: n_bits = 2, set = {0 }\n"
+             "\n"
+             "always follow edges:\n"
+             "  0: \n"
+             "  1: \n"
+             "  2: \n"
+             "  3:   1   6 \n"
+             "  4:   2   6 \n"
+             "  5: \n"
+             "  6: \n"
+             "\n"
+             "always_follows:\n"
+             "0: n_bits = 10, set = {0 }\n"
+             "1: n_bits = 10, set = {4 }\n"
+             "2: n_bits = 10, set = {}\n"
+             "3: n_bits = 10, set = {4 9 }\n"
+             "4: n_bits = 10, set = {9 }\n"
+             "5: n_bits = 10, set = {}\n"
+             "6: n_bits = 10, set = {}\n"
+             "\n");
+}
+
+// The reduce/reduce conflict of state 10 (after c n) is annotated there
+// and, over the kernel items of state 4 (after c), in its predecessor;
+// the states after a and b see x and y followed by fixed tokens, so the
+// annotations stop at state 4.  The later annotation (token 6) comes
+// first.
+TEST_F (LalrTest, IelrTrace)
+{
+  lr_type = "ielr";
+  trace = trace_ielr;
+  std::string const annotations
+    = "  Annotation 0 (manifesting state 10):\n"
+      "    Contributes token 6 as lookahead, rule number 5,"
+      " items: nbits = 2, set = { 0 }\n"
+      "    Contributes token 6 as lookahead, rule number 6,"
+      " items: nbits = 2, set = { 1 }\n"
+      "  Annotation 1 (manifesting state 10):\n"
+      "    Contributes token 4 as lookahead, rule number 5,"
+      " items: nbits = 2, set = { 0 }\n"
+      "    Contributes token 4 as lookahead, rule number 6,"
+      " items: nbits = 2, set = { 1 }\n";
+  std::string expected
+    = "ritem_sees_lookahead_set:\n"
+      "n_bits = 26, set = {20 23 }\n"
+      "\n"
+      "internal_follow_edges:\n";
+  for (int i = 0; i < 6; ++i)
+    expected += "  " + std::to_string (i) + ": \n";
+  expected += "\nfollow_kernel_items:\n";
+  for (int i = 0; i < 6; ++i)
+    expected += std::to_string (i) + ": n_bits = 2, set = {"
+                + (i == 5 ? "0 1 " : "") + "}\n";
+  expected += "\nalways follow edges:\n";
+  for (int i = 0; i < 6; ++i)
+    expected += "  " + std::to_string (i) + ": \n";
+  expected += "\n"
+              "always_follows:\n"
+              "0: n_bits = 8, set = {0 }\n"
+              "1: n_bits = 8, set = {4 }\n"
+              "2: n_bits = 8, set = {6 }\n"
+              "3: n_bits = 8, set = {6 }\n"
+              "4: n_bits = 8, set = {4 }\n"
+              "5: n_bits = 8, set = {}\n"
+              "\n";
+  for (int i = 0; i < 15; ++i)
+    expected += "Inadequacy annotations for state " + std::to_string (i)
+                + ":\n" + (i == 4 || i == 10 ? annotations : "");
+  expected += "Number of LR(0)/LALR(1) states: 15\n"
+              "Average number of annotations per state: 0.266667\n"
+              "Max number of annotations per state: 2\n"
+              "Max number of contributions per annotation: 2\n";
+  EXPECT_EQ (run ("%% s: 'a' x 'd' | 'b' y 'd' | 'a' y 'e' | 'b' x 'e';"
+                  " x: 'c' n; y: 'c' n; n: %empty;",
+                  phase_lalr),
+             expected);
+  EXPECT_EQ (nstates, 17);
+}
+
+// Every phase timer runs under both splitting types, phase 2 even with
+// nothing to do; LALR(1) runs none of them.
+TEST_F (LalrTest, PhaseTimers)
+{
+  for (char const *type : {"lalr", "ielr", "canonical-lr"})
+    {
+      timevar_report = 1;
+      init_timevar ();
+      lr_type = type;
+      run (classic_grammar, phase_lalr);
+      bool splits = !STREQ (type, "lalr");
+      EXPECT_TRUE (timevars[TV_LALR].used) << type;
+      for (timevar_id_t tv : {TV_IELR_PHASE1, TV_IELR_PHASE2, TV_IELR_PHASE3,
+                              TV_IELR_PHASE4})
+        EXPECT_EQ (timevars[tv].used, splits) << type << " " << tv;
+      timevar_report = 0;
+      TearDown ();
+      SetUp ();
+    }
+}
 } // namespace
