@@ -13,12 +13,15 @@ m4_if(q4_get([glr_flag]), [1],
 ## Variables and their defaults.
 
 q4_percent_define_default([api.pure], [false])
+q4_percent_define_default([api.push-pull], [pull])
 q4_percent_define_default([api.token.prefix], [])
 q4_percent_define_default([locations], [false])
 q4_percent_define_default([parse.error], [simple])
 q4_percent_define_default([parse.lac], [none])
 q4_percent_define_default([parse.trace], [false])
+# Push parsers are not available: api.push-pull only takes "pull".
 q4_percent_define_check_values([[api.pure], [], [true], [false], [full]],
+                               [[api.push-pull], [pull]],
                                [[parse.error], [simple], [verbose]],
                                [[parse.lac], [none], [full]])
 

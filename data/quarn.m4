@@ -141,12 +141,13 @@ q4_complain_at(q4_percent_define_get_loc([$1]),
 
 # q4_percent_define_check_values([VARIABLE, VALUE...]...): for each
 # group, an error when VARIABLE's value is none of the VALUEs, with the
-# accepted values as notes.  Each VARIABLE needs a value or a default.
+# accepted values as notes.  Each VARIABLE needs a value or a default, and
+# counts as read.
 m4_define([q4_percent_define_check_values],
 [m4_map_args([_q4_check_values], $@)])
 m4_define([_q4_check_values], [_q4_check_value($1)])
 m4_define([_q4_check_value],
-[m4_ifdef([q4_percent_define($1)], [],
+[q4_percent_define_use([$1])m4_ifdef([q4_percent_define($1)], [],
           [m4_fatal([undefined %define variable $1 in q4_percent_define_check_values])])m4_dnl
 m4_if(_q4_member(m4_indir([q4_percent_define($1)]), m4_shift($@)), 1, [],
 [q4_complain_at(q4_percent_define_get_loc([$1]),
