@@ -2,6 +2,8 @@
 """Write the definitions stream that quarn sends to m4 for a small grammar.
 
 Usage: mkmuscles.py [options] GRAMMAR.y > GRAMMAR.muscles
+       mkmuscles.py --update DIR    rewrite the canned streams of DIR
+       mkmuscles.py --check DIR     fail when one differs from its grammar
 
 The canned streams of the skeleton tests come from this script: it reads
 the small subset of the grammar language that the test grammars use,
@@ -906,7 +908,44 @@ def composites(g):
     return ''.join(out)
 
 
+# The canned streams of the tests and the arguments that write them.
+STREAMS = {
+    'calc.muscles': ['calc.y'],
+    'pure.muscles': ['pure.y'],
+    'recover.muscles': ['-y', '-l', 'recover.y'],
+    'recover-lac.muscles': ['-y', '-t', '-D', 'parse.lac=full', '-o', 'recover-lac.c',
+                            'recover.y'],
+}
+
+
+def streams(mode, directory):
+    """Check or rewrite every canned stream of DIRECTORY."""
+    import io
+    import os
+    status = 0
+    for name, args in sorted(STREAMS.items()):
+        saved, sys.stdout = sys.stdout, io.StringIO()
+        cwd = os.getcwd()
+        try:
+            os.chdir(directory)
+            main(['mkmuscles.py'] + args)
+            text = sys.stdout.getvalue()
+        finally:
+            sys.stdout = saved
+            os.chdir(cwd)
+        path = os.path.join(directory, name)
+        if mode == '--update':
+            with open(path, 'w') as f:
+                f.write(text)
+        elif open(path).read() != text:
+            sys.stderr.write('%s is not what mkmuscles.py %s writes\n' % (path, ' '.join(args)))
+            status = 1
+    return status
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] in ('--check', '--update'):
+        return streams(argv[1], argv[2])
     ap = argparse.ArgumentParser()
     ap.add_argument('-o', dest='output')
     ap.add_argument('-d', dest='defines', action='store_true')
