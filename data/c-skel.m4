@@ -58,22 +58,18 @@ m4_define([q4_api_PREFIX], m4_dquote(m4_toupper(q4_percent_define_get([api.prefi
 [m4_define([q4_api_prefix], m4_dquote(q4_get_or([prefix], [yy])))
 m4_define([q4_api_PREFIX], [YY])])
 
-# api.value.type and api.location.type name the types of the semantic
-# values and of the locations; the special values of api.value.type are
-# for other skeletons, and %union already gives the type.
-m4_define([_q4_unsupported_value_type],
-[q4_complain_at(q4_percent_define_get_loc([api.value.type]),
-                [%%define variable %s: the value %s is not supported by this data directory],
-                q4_quote_name([api.value.type]),
-                q4_quote_name(q4_percent_define_get([api.value.type])))])
-
-q4_percent_define_ifdef([api.value.type],
-[m4_if(q4_percent_define_get([api.value.type]), [union], [_q4_unsupported_value_type],
-       q4_percent_define_get([api.value.type]), [variant], [_q4_unsupported_value_type],
-       [q4_ifset([union_members],
-                 [q4_complain_at(q4_percent_define_get_loc([api.value.type]),
-                                 [%%define variable %s cannot be used with %%union],
-                                 q4_quote_name([api.value.type]))])])])
+# api.value.type names the type of the semantic values, unless its value
+# is one of those of other skeletons ("union", "variant"): this skeleton
+# leaves it unread then, so that it is reported as not used.  %union
+# already gives the type.
+m4_ifdef([q4_percent_define(api.value.type)],
+[m4_if(m4_indir([q4_percent_define(api.value.type)]), [union], [],
+       m4_indir([q4_percent_define(api.value.type)]), [variant], [],
+       [m4_define([_q4_value_type])m4_dnl
+q4_ifset([union_members],
+         [q4_complain_at(q4_percent_define_get_loc([api.value.type]),
+                         [%%define variable %s cannot be used with %%union],
+                         q4_quote_name([api.value.type]))])])])
 
 # q4_token_prefix: put before every token name in the token definitions.
 m4_define([q4_token_prefix], m4_dquote(q4_percent_define_get([api.token.prefix])))
@@ -304,9 +300,8 @@ union ]q4_union_tag[
 {
 ]q4_get([union_members])q4_output_syncline[};
 ]],
-[[typedef ]q4_percent_define_ifdef([api.value.type],
-                                   [q4_percent_define_get([api.value.type])],
-                                   [[int]])[ ]q4_api_PREFIX[STYPE;
+[[typedef ]m4_ifdef([_q4_value_type],
+                    [q4_percent_define_get([api.value.type])], [[int]])[ ]q4_api_PREFIX[STYPE;
 ]])[# define ]q4_api_PREFIX[STYPE_IS_TRIVIAL 1
 # define ]q4_api_PREFIX[STYPE_IS_DECLARED 1
 #endif
