@@ -107,6 +107,16 @@ ritem_size ()
   return res;
 }
 
+// The largest kernel of the states.
+size_t
+max_kernel_size ()
+{
+  size_t res = 0;
+  for (state_number i = 0; i < nstates; ++i)
+    res = std::max (res, states[i]->nitems);
+  return res;
+}
+
 bool
 nullable_nonterminal_p (item_number i)
 {
@@ -199,10 +209,7 @@ ielr_compute_follow_kernel_items (bitset ritem_sees_lookahead_set,
                                   relation internal_follow_edges,
                                   bitsetv *follow_kernel_itemsp)
 {
-  size_t max_nitems = 0;
-  for (state_number i = 0; i < nstates; ++i)
-    max_nitems = std::max (max_nitems, states[i]->nitems);
-  *follow_kernel_itemsp = bitsetv_create (ngotos, max_nitems,
+  *follow_kernel_itemsp = bitsetv_create (ngotos, max_kernel_size (),
                                           BITSET_ATTR_FIXED);
   for (goto_number i = 0; i < ngotos; ++i)
     {
@@ -761,21 +768,15 @@ state_lists_free (state_list *first)
     }
 }
 
-// Phase 3: walk the work list from the start state, giving every
-// transition the isocore of its target that takes the inherited
-// look-aheads; then `states' holds the split automaton.  Without
-// annotation lists (canonical LR(1)) every look-ahead counts, isocores
-// must have equal sets, and the reductions' sets are filled here.
+// Walk the work list from FIRST_STATE, the nodes appended meanwhile
+// included, giving every transition the isocore of its target that takes
+// the inherited look-aheads.
 void
-ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
-                   AnnotationList **annotation_lists,
-                   AnnotationIndex max_annotations)
+split_walk (bitsetv follow_kernel_items, bitsetv always_follows,
+            AnnotationList **annotation_lists, AnnotationIndex max_annotations,
+            state_list *first_state, state_list *last_state)
 {
-  state_list *last_state = nullptr;
-  state_list *first_state = state_lists_new (&last_state);
-  size_t max_nitems = 0;
-  for (state_number i = 0; i < nstates; ++i)
-    max_nitems = std::max (max_nitems, states[i]->nitems);
+  size_t max_nitems = max_kernel_size ();
   bitsetv lookahead_filter = bitsetv_create (max_nitems, ntokens,
                                              BITSET_ATTR_FIXED);
   if (!annotation_lists)
@@ -783,7 +784,6 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
   bitsetv lookaheads = bitsetv_create (max_nitems, ntokens,
                                        BITSET_ATTR_FIXED);
   std::vector<ContributionIndex> work (max_annotations);
-
   for (state_list *node = first_state; node; node = node->next)
     {
       state *s = node->state;
@@ -802,9 +802,22 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
                               &s->transitions->states[i]);
         }
     }
-
   bitsetv_free (lookahead_filter);
   bitsetv_free (lookaheads);
+}
+
+// Phase 3: split the states; then `states' holds the split automaton.
+// Without annotation lists (canonical LR(1)) every look-ahead counts,
+// isocores must have equal sets, and the reductions' sets are filled here.
+void
+ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
+                   AnnotationList **annotation_lists,
+                   AnnotationIndex max_annotations)
+{
+  state_list *last_state = nullptr;
+  state_list *first_state = state_lists_new (&last_state);
+  split_walk (follow_kernel_items, always_follows, annotation_lists,
+              max_annotations, first_state, last_state);
   states = XNREALLOC (states, size_t (nstates));
   for (state_list *node = first_state; node; node = node->next)
     states[node->state->number] = node->state;
@@ -830,6 +843,102 @@ goto_follows_free ()
   bitsetv_free (goto_follows);
   goto_follows = nullptr;
 }
+
+// What the splitting phases hand to each other.
+struct ielr_tables
+{
+  bitsetv follow_kernel_items = nullptr;
+  bitsetv always_follows = nullptr;
+  state ***predecessors = nullptr;
+  // IELR(1) only: per LR(0) state, from phase 2 to the end of phase 3.
+  InadequacyList **inadequacy_lists = nullptr;
+  AnnotationList **annotation_lists = nullptr;
+  struct obstack annotations_obstack;
+  AnnotationIndex max_annotations = 0;
+};
+
+// Phase 0: the LALR(1) look-aheads, which IELR(1) annotates, or only the
+// goto maps for canonical LR(1).
+void
+ielr_phase0 (LrType lr_type)
+{
+  timevar_push (TV_LALR);
+  if (lr_type == LR_TYPE__CANONICAL_LR)
+    set_goto_map ();
+  else
+    lalr ();
+  timevar_pop (TV_LALR);
+}
+
+void
+ielr_phase1 (LrType lr_type, ielr_tables *t)
+{
+  timevar_push (TV_IELR_PHASE1);
+  ielr_compute_auxiliary_tables (&t->follow_kernel_items, &t->always_follows,
+                                 lr_type == LR_TYPE__IELR ? &t->predecessors
+                                                          : nullptr);
+  timevar_pop (TV_IELR_PHASE1);
+}
+
+// Phase 2: the annotations, after which the LALR(1) sets are dropped.
+void
+ielr_phase2 (LrType lr_type, ielr_tables *t)
+{
+  timevar_push (TV_IELR_PHASE2);
+  if (lr_type == LR_TYPE__IELR)
+    {
+      obstack_init (&t->annotations_obstack);
+      ielr_compute_annotation_lists (t->follow_kernel_items,
+                                     t->always_follows, t->predecessors,
+                                     &t->max_annotations, &t->inadequacy_lists,
+                                     &t->annotation_lists,
+                                     &t->annotations_obstack);
+      for (state_number i = 0; i < nstates; ++i)
+        free (t->predecessors[i]);
+      free (t->predecessors);
+      t->predecessors = nullptr;
+      goto_follows_free ();
+      lalr_free ();
+    }
+  timevar_pop (TV_IELR_PHASE2);
+}
+
+// Phase 3: the split, then the release of everything it read.
+void
+ielr_phase3 (ielr_tables *t)
+{
+  timevar_push (TV_IELR_PHASE3);
+  state_number nstates_lr0 = nstates;
+  ielr_split_states (t->follow_kernel_items, t->always_follows,
+                     t->annotation_lists, t->max_annotations);
+  if (t->inadequacy_lists)
+    for (state_number i = 0; i < nstates_lr0; ++i)
+      InadequacyList__delete (t->inadequacy_lists[i]);
+  free (t->inadequacy_lists);
+  if (t->annotation_lists)
+    obstack_free (&t->annotations_obstack, nullptr);
+  free (t->annotation_lists);
+  bitsetv_free (t->follow_kernel_items);
+  bitsetv_free (t->always_follows);
+  timevar_pop (TV_IELR_PHASE3);
+}
+
+// Phase 4: the goto maps of the split automaton, and for IELR(1) its
+// LALR(1) look-ahead sets.
+void
+ielr_phase4 (LrType lr_type)
+{
+  timevar_push (TV_IELR_PHASE4);
+  goto_maps_free ();
+  if (lr_type == LR_TYPE__CANONICAL_LR)
+    set_goto_map ();
+  else
+    {
+      lalr ();
+      goto_follows_free ();
+    }
+  timevar_pop (TV_IELR_PHASE4);
+}
 } // namespace
 
 bool
@@ -852,80 +961,18 @@ void
 ielr ()
 {
   LrType lr_type = lr_type_get ();
-
-  // Phase 0: LALR(1), or only the goto maps for canonical LR(1).
-  timevar_push (TV_LALR);
-  if (lr_type == LR_TYPE__CANONICAL_LR)
-    set_goto_map ();
-  else
-    lalr ();
   if (lr_type == LR_TYPE__LALR)
     {
+      timevar_push (TV_LALR);
+      lalr ();
       goto_follows_free ();
       timevar_pop (TV_LALR);
       return;
     }
-  timevar_pop (TV_LALR);
-
-  // Phase 1: the auxiliary tables.
-  bitsetv follow_kernel_items;
-  bitsetv always_follows;
-  state ***predecessors = nullptr;
-  timevar_push (TV_IELR_PHASE1);
-  ielr_compute_auxiliary_tables (&follow_kernel_items, &always_follows,
-                                 lr_type == LR_TYPE__IELR ? &predecessors
-                                                          : nullptr);
-  timevar_pop (TV_IELR_PHASE1);
-
-  // Phase 2: the annotations, from the LALR(1) look-aheads.
-  InadequacyList **inadequacy_lists = nullptr;
-  AnnotationList **annotation_lists = nullptr;
-  struct obstack annotations_obstack;
-  AnnotationIndex max_annotations = 0;
-  timevar_push (TV_IELR_PHASE2);
-  if (lr_type == LR_TYPE__IELR)
-    {
-      obstack_init (&annotations_obstack);
-      ielr_compute_annotation_lists (follow_kernel_items, always_follows,
-                                     predecessors, &max_annotations,
-                                     &inadequacy_lists, &annotation_lists,
-                                     &annotations_obstack);
-      for (state_number i = 0; i < nstates; ++i)
-        free (predecessors[i]);
-      free (predecessors);
-      goto_follows_free ();
-      lalr_free ();
-    }
-  timevar_pop (TV_IELR_PHASE2);
-
-  // Phase 3: state splitting.
-  timevar_push (TV_IELR_PHASE3);
-  {
-    state_number nstates_lr0 = nstates;
-    ielr_split_states (follow_kernel_items, always_follows, annotation_lists,
-                       max_annotations);
-    if (inadequacy_lists)
-      for (state_number i = 0; i < nstates_lr0; ++i)
-        InadequacyList__delete (inadequacy_lists[i]);
-  }
-  free (inadequacy_lists);
-  if (annotation_lists)
-    obstack_free (&annotations_obstack, nullptr);
-  free (annotation_lists);
-  bitsetv_free (follow_kernel_items);
-  bitsetv_free (always_follows);
-  timevar_pop (TV_IELR_PHASE3);
-
-  // Phase 4: the goto maps, and for IELR(1) the look-ahead sets, of the
-  // split automaton.
-  timevar_push (TV_IELR_PHASE4);
-  goto_maps_free ();
-  if (lr_type == LR_TYPE__CANONICAL_LR)
-    set_goto_map ();
-  else
-    {
-      lalr ();
-      goto_follows_free ();
-    }
-  timevar_pop (TV_IELR_PHASE4);
+  ielr_tables tables;
+  ielr_phase0 (lr_type);
+  ielr_phase1 (lr_type, &tables);
+  ielr_phase2 (lr_type, &tables);
+  ielr_phase3 (&tables);
+  ielr_phase4 (lr_type);
 }
