@@ -2349,6 +2349,9 @@ yyerrlab1:
 
   YY_LAC_DISCARD ("error recovery");
   *++yyvsp = yylval;
+  /* The symbol below the error token: where an empty error range
+     lies.  */
+  yyerror_range[0] = yylsp[0];
   yyerror_range[2] = yylloc;
   YYLLOC_DEFAULT (yyloc, yyerror_range, 2);
   *++yylsp = yyloc;
@@ -2408,5 +2411,5 @@ token_name (int code)
 {
   return yytname[YYTRANSLATE (code)];
 }
-#line 2412 "src/parse-gram.cc"
+#line 2415 "src/parse-gram.cc"
 
