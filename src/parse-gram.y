@@ -2,7 +2,7 @@
    Actions stay thin: they call the reader's, the symbol table's and the
    muscle table's operations.  */
 
-%code requires {
+%code top {
 #include "parse-gram.hh"
 }
 
