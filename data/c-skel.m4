@@ -1357,7 +1357,10 @@ yyerrlab1:
 
 ]q4_lac_if([[  YY_LAC_DISCARD ("error recovery");
 ]])[  *++yyvsp = yylval;
-]q4_locations_if([[  yyerror_range@{2@} = yylloc;
+]q4_locations_if([[  /* The symbol below the error token: where an empty error range
+     lies.  */
+  yyerror_range@{0@} = yylsp@{0@};
+  yyerror_range@{2@} = yylloc;
   YYLLOC_DEFAULT (yyloc, yyerror_range, 2);
   *++yylsp = yyloc;
 ]])[  YY_SYMBOL_PRINT ("Shifting", yystos@{yyn@}, yyvsp, yylsp);

@@ -74,6 +74,8 @@ enum gram_tokentype
   GRAM_PERCENT_UNION,
   GRAM_PERCENT_EMPTY
 };
+// The generated parser takes the token codes from here.
+#define GRAM_TOKENTYPE 1
 static_assert (GRAM_PERCENT_EMPTY == 312, "token codes run from 258 to 312");
 
 // Which parameter lists a %param group feeds.
@@ -181,6 +183,8 @@ union GRAM_STYPE
     muscle_kind kind;
   } value;
 };
+// The generated parser takes its value type from here.
+#define GRAM_STYPE_IS_DECLARED 1
 
 // The next token's code (0 at the end of the file); *VAL gets its value
 // when it has one, *LOC its location.  The first call takes the starting

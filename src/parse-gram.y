@@ -2,9 +2,11 @@
    Actions stay thin: they call the reader's, the symbol table's and the
    muscle table's operations.  */
 
-%code {
+%code top {
 #include "parse-gram.hh"
+}
 
+%code {
 #include "system.hh"
 
 #include <string>
@@ -24,7 +26,32 @@
 #include "symlist.hh"
 #include "symtab.hh"
 
+// Messages come from the runtime catalogue, whatever the build.
+#define YY_(Msgid) dgettext ("quarn-runtime", Msgid)
+#define YYLLOC_DEFAULT(Current, Rhs, N) ((Current) = lloc_default ((Rhs), (N)))
+#define YY_LOCATION_PRINT(File, Loc) location_print ((Loc), (File))
+
 namespace {
+
+// The location of a production of N symbols whose locations end at RHS[N]
+// (RHS[0] is the symbol below them): from the first non-empty location to
+// the end of the last; empty at the end of RHS[0] when all are empty.
+location
+lloc_default (location const *rhs, int n)
+{
+  location loc;
+  int i;
+  for (i = 1; i <= n && equal_boundaries (rhs[i].start, rhs[i].end); ++i)
+    continue;
+  if (n < i)
+    loc.start = loc.end = rhs[0].end;
+  else
+    {
+      loc.start = rhs[i].start;
+      loc.end = rhs[n].end;
+    }
+  return loc;
+}
 
 // Parser state kept between actions.
 int current_prec = 0;
@@ -169,6 +196,12 @@ gram_error (location const *loc, char const *msg)
 }
 
 %define api.prefix {gram_}
+%define api.pure full
+%define api.location.type {location}
+%define parse.error verbose
+%define parse.lac full
+%define parse.trace
+%locations
 %expect 0
 
 %initial-action
@@ -237,13 +270,13 @@ gram_error (location const *loc, char const *msg)
 %token GRAM_PERCENT_UNION "%union"
 %token GRAM_PERCENT_EMPTY "%empty"
 
-%type <symbol> id id_colon string_as_id symbol symbol.prec
-%type <list> symbols.1 symbols.prec generic_symlist generic_symlist_item
-%type <uniqstr> variable tag union_name
-%type <value> value
-%type <assoc> precedence_declarator
-%type <code_type> code_props_type
-%type <named_ref> named_ref.opt
+%nterm <symbol> id id_colon string_as_id symbol symbol.prec
+%nterm <list> symbols.1 symbols.prec generic_symlist generic_symlist_item
+%nterm <uniqstr> variable tag union_name
+%nterm <value> value
+%nterm <assoc> precedence_declarator
+%nterm <code_type> code_props_type
+%nterm <named_ref> named_ref.opt
 
 %printer { fputs (quotearg_style (c_quoting_style, $$), yyo); } "string"
 %printer { fprintf (yyo, "%%%s", $$); } "%<flag>"
@@ -681,3 +714,9 @@ epilogue.opt:
 ;
 
 %%
+
+char const *
+token_name (int code)
+{
+  return yytname[YYTRANSLATE (code)];
+}
