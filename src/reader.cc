@@ -571,10 +571,8 @@ free_merger_functions ()
 }
 
 void
-reader ()
+grammar_symbols_new ()
 {
-  start_flag = false;
-  // The predefined symbols take the first numbers of their classes.
   symbols_new ();
   accept = symbol_get ("$accept", empty_location);
   symbol_class_set (accept, nterm_sym, empty_location, false);
@@ -582,6 +580,13 @@ reader ()
   symbol_class_set (errtoken, token_sym, empty_location, false);
   undeftoken = symbol_get ("$undefined", empty_location);
   symbol_class_set (undeftoken, token_sym, empty_location, false);
+}
+
+void
+reader ()
+{
+  start_flag = false;
+  grammar_symbols_new ();
 
   gram_in = xfopen (grammar_file, "r");
   gram__flex_debug = trace_flag & trace_scan;

@@ -39,6 +39,11 @@ extern int expected_rr_conflicts;
 // lr.default-reduction.
 void reader ();
 
+// A fresh symbol table holding the predefined symbols "$accept", "error"
+// and "$undefined", which take the first numbers of their classes: what
+// reading starts from.
+void grammar_symbols_new ();
+
 // Rule building, called by the grammar-file parser.
 void grammar_start_symbol_set (symbol *sym, location loc);
 void grammar_current_rule_begin (symbol *lhs, location loc,
