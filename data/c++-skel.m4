@@ -1,4 +1,4 @@
-# lalr1-cc.m4: the C++ skeleton: a deterministic LR(1) parser as a class
+# c++-skel.m4: the C++ skeleton: a deterministic LR(1) parser as a class
 # with parse (), the classic yylex (&value, &location) interface, and
 # its header with the token kinds and the location classes.
 #
@@ -717,6 +717,7 @@ namespace ]q4_namespace[
                     const location_type *yylocationp]])[) const
   {
     YYUSE (yyo);
+    YYUSE (yyvaluep);
 ]q4_locations_if([[    YYUSE (yylocationp);
 ]])[    switch (yytype)
       {
