@@ -463,6 +463,21 @@ first_fit_of_64 (base_number res, std::vector<base_number> const &from)
   return __builtin_ctzll (~busy);
 }
 
+// The first base from RES whose slot for KEY is free: every base skipped
+// has that slot used, so no vector with KEY fits there.  Bits past the end
+// read as 0, and the bit of slot table_size exists.
+base_number
+skip_used_slot (base_number res, base_number key)
+{
+  size_t i = size_t (res + key);
+  size_t w = i / 64;
+  uint64_t below = (uint64_t (1) << (i % 64)) - 1;
+  uint64_t word = w < used_slots.size () ? used_slots[w] | below : 0;
+  while (word == ~uint64_t (0))
+    word = ++w < used_slots.size () ? used_slots[w] : 0;
+  return base_number (w * 64 + __builtin_ctzll (~word)) - key;
+}
+
 // First fit from lowzero: the base of vector V, whose entries are written
 // into table, conflict_table and check.  While the slots of 64 bases lie
 // inside the table they are tried at once, with the same outcome as one
@@ -477,6 +492,7 @@ pack_vector (vector_number v)
   base_number res = lowzero - from[0];
   for (;; ++res)
     {
+      res = skip_used_slot (res, from[0]);
       aver (res < table_size);
       if (res + from.back () + 63 < table_size)
         {
