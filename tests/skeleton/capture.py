@@ -20,6 +20,8 @@ import tempfile
 # Each canned stream, with the arguments that give it.
 STREAMS = {
     'calc.muscles': ['calc.y'],
+    'cxxcalc.muscles': ['cxxcalc.y'],
+    'cxxsum.muscles': ['cxxsum.y'],
     'pure.muscles': ['pure.y'],
     'recover.muscles': ['-y', '-l', 'recover.y'],
     'recover-lac.muscles': ['-y', '-t', '-Dparse.lac=full', '-o', 'recover-lac.c',
