@@ -3,6 +3,7 @@
 // collection of each reduction's set through its lookback gotos.
 #include "lalr.hh"
 
+#include <unordered_map>
 #include <vector>
 
 #include "derives.hh"
@@ -119,6 +120,53 @@ add_lookback_edge (state const *s, rule const *r, goto_number gotono)
   lookback[set] = int (lookback_nodes.size () - 1);
 }
 
+// The paths of the rules after their first symbol: gotos on one
+// nonterminal from many states often reach one state on a rule's first
+// symbol, from where the rest of the path is the same.  By (state after
+// the first symbol, rule): the offset of the rest of the path in
+// path_pool.
+std::unordered_map<uint64_t, size_t> path_tails;
+std::vector<state_number> path_pool;
+
+// The state S goes to on SYM.  The gotos of one nonterminal lie side by
+// side by source state, a shorter and denser search than S's transitions.
+state *
+path_step (state *s, symbol_number sym)
+{
+  if (sym < ntokens)
+    return transitions_to (s->transitions, sym);
+  return states[to_state[map_goto (s->number, sym)]];
+}
+
+// The states along rule R's right-hand side from S, after S, into PATH.
+// S1 caches the state after the first symbol: rules of one nonterminal
+// often start alike.
+void
+rule_path (state *s, rule const *r, std::vector<state_number> &path,
+           std::pair<symbol_number, state *> &s1)
+{
+  item_number const *rp = r->rhs;
+  if (*rp < 0)
+    return;
+  symbol_number first = item_number_as_symbol_number (*rp);
+  if (s1.first != first)
+    s1 = {first, path_step (s, first)};
+  s = s1.second;
+  path.push_back (s->number);
+  uint64_t key = uint64_t (s->number) * uint64_t (nrules) + uint64_t (r->number);
+  auto found = path_tails.emplace (key, path_pool.size ());
+  size_t len = size_t (rule_rhs_length (r)) - 1;
+  if (found.second)
+    for (++rp; *rp >= 0; ++rp)
+      {
+        s = path_step (s, item_number_as_symbol_number (*rp));
+        path_pool.push_back (s->number);
+      }
+  size_t at = found.first->second;
+  path.insert (path.end (), path_pool.begin () + at,
+               path_pool.begin () + at + len);
+}
+
 // For every goto on A from P and every rule of A: the state at the end of
 // the rule's path from P looks back on the goto, and the goto includes the
 // gotos on the nonterminals that end the rule up to a non-nullable one.
@@ -132,17 +180,13 @@ build_relations ()
     {
       edges.clear ();
       symbol_number A = states[to_state[i]]->accessing_symbol;
+      std::pair<symbol_number, state *> s1 (-1, nullptr);
       for (rule **rulep = derives[A - ntokens]; *rulep; ++rulep)
         {
           path.assign (1, from_state[i]);
-          state *s = states[from_state[i]];
-          item_number const *rp = (*rulep)->rhs;
-          for (; *rp >= 0; ++rp)
-            {
-              s = transitions_to (s->transitions,
-                                  item_number_as_symbol_number (*rp));
-              path.push_back (s->number);
-            }
+          rule_path (states[from_state[i]], *rulep, path, s1);
+          state *s = states[path.back ()];
+          item_number const *rp = (*rulep)->rhs + (path.size () - 1);
           if (!s->consistent)
             add_lookback_edge (s, *rulep, i);
           size_t k = path.size () - 1;
@@ -159,6 +203,8 @@ build_relations ()
         }
       includes[i] = relation_row (edges);
     }
+  path_tails = {};
+  std::vector<state_number> ().swap (path_pool);
   relation_transpose (&includes, ngotos);
 }
 
