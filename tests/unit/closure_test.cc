@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
+namespace ts = test_support;
+
 struct closure_case
 {
   char const *grammar;
@@ -53,16 +55,16 @@ class ClosureTest : public AnalysisTest,
 TEST_P (ClosureTest, Closes)
 {
   closure_case const &c = GetParam ();
-  analysis_fixture::run (c.grammar, analysis_fixture::phase_sets);
+  ts::run_grammar (c.grammar, ts::phase_sets);
   std::vector<item_number> kernel;
   for (char const *name : c.kernel)
     {
-      kernel.push_back (analysis_fixture::item_index (name));
+      kernel.push_back (ts::item_index (name));
       ASSERT_NE (kernel.back (), -1) << name;
     }
   new_closure (nritems);
   closure (kernel.data (), kernel.size ());
-  EXPECT_EQ (analysis_fixture::items_names (itemset, nitemset), c.closure);
+  EXPECT_EQ (ts::items_names (itemset, nitemset), c.closure);
   free_closure ();
 }
 
@@ -71,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P (Kernels, ClosureTest,
 
 TEST_F (AnalysisTest, ClosureTracePrintsFirstsFderivesAndItems)
 {
-  analysis_fixture::run ("%%\nS: A 'x';\nA: 'y';\n",
-                         analysis_fixture::phase_sets);
+  ts::run_grammar ("%%\nS: A 'x';\nA: 'y';\n",
+                   ts::phase_sets);
   trace_flag = trace_sets;
   item_number start = 0;
   testing::internal::CaptureStderr ();

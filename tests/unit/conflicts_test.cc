@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "lalr_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
-using namespace lalr_fixture;
+using namespace test_support;
 
 char const expr[]
   = "%left '+' %left '*' %% e: e '+' e | e '*' e | '(' e ')' | 'n';";
@@ -236,7 +236,7 @@ TEST_F (LalrTest, ReductionsSharingOneToken)
   EXPECT_EQ (run ("%% s: a | b | c; a: 'x'; b: 'x'; c: 'x';", phase_conflicts),
              "fixture.y: warning: 1 reduce/reduce conflict [-Wconflicts-rr]\n");
   EXPECT_EQ (conflicts_total_count (), 2);
-  EXPECT_EQ (analysis_fixture::printed (conflicts_output),
+  EXPECT_EQ (printed (conflicts_output),
              "State 1 conflicts: 1 reduce/reduce\n\n\n");
 }
 
@@ -247,7 +247,7 @@ TEST_F (LalrTest, OutputPerState)
                   phase_conflicts),
              "fixture.y: warning: 2 shift/reduce conflicts [-Wconflicts-sr]\n"
              "fixture.y: warning: 1 reduce/reduce conflict [-Wconflicts-rr]\n");
-  EXPECT_EQ (analysis_fixture::printed (conflicts_output),
+  EXPECT_EQ (printed (conflicts_output),
              "State 5 conflicts: 1 shift/reduce, 1 reduce/reduce\n"
              "State 13 conflicts: 1 shift/reduce\n"
              "\n\n");
@@ -257,7 +257,7 @@ TEST_F (LalrTest, OutputPerState)
 TEST_F (LalrTest, NoOutputWithoutConflicts)
 {
   run (expr, phase_conflicts);
-  EXPECT_EQ (analysis_fixture::printed (conflicts_output), "");
+  EXPECT_EQ (printed (conflicts_output), "");
 }
 
 // The flags follow the states to their numbers after the removal of the
@@ -280,7 +280,7 @@ TEST_F (LalrTest, FlagsFollowRenumbering)
         flagged += conflicts[i];
       EXPECT_EQ (flagged, 1);
       EXPECT_TRUE (conflicts[kept[keep]]);
-      lines[keep] = analysis_fixture::printed (conflicts_output);
+      lines[keep] = printed (conflicts_output);
       TearDown ();
       SetUp ();
     }

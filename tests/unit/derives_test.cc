@@ -6,11 +6,13 @@
 
 #include <string>
 
-#include "analysis_fixture.hh"
 #include "nullable.hh"
+#include "test_support.hh"
 
 namespace
 {
+namespace ts = test_support;
+
 // "A: 1 2; B: 3" with the rule numbers of each nonterminal's list.
 std::string
 derives_summary ()
@@ -80,8 +82,8 @@ class SetsTest : public AnalysisTest,
 TEST_P (SetsTest, DerivesAndNullable)
 {
   sets_case const &c = GetParam ();
-  analysis_fixture::run (c.grammar, analysis_fixture::phase_sets);
-  analysis_fixture::check_reduced_grammar ();
+  ts::run_grammar (c.grammar, ts::phase_sets);
+  ts::check_reduced_grammar ();
   EXPECT_EQ (derives_summary (), c.derives);
   EXPECT_EQ (nullable_summary (), c.nullable);
 }
@@ -91,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P (Grammars, SetsTest, testing::ValuesIn (sets_cases));
 TEST_F (AnalysisTest, SetsTracePrintsDerivesWithUserNumbersAndNullable)
 {
   trace_flag = trace_sets;
-  std::string err = analysis_fixture::run (
+  std::string err = ts::run_grammar (
     "%%\n"
     "S: A 'x' | B | %empty;\n"
     "A: %empty;\n"
     "B: B 'x';\n",
-    analysis_fixture::phase_sets);
+    ts::phase_sets);
   size_t start = err.find ("DERIVES\n");
   ASSERT_NE (start, std::string::npos) << err;
   EXPECT_EQ (err.substr (start),

@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "grammar_fixture.hh"
 #include "reduce.hh"
+#include "test_support.hh"
 
 namespace
 {
-namespace gf = grammar_fixture;
+namespace ts = test_support;
 
 char const calc[] = "%token NUM\n"
                     "%left '+'\n"
@@ -18,28 +16,14 @@ char const calc[] = "%token NUM\n"
                     "e: e '+' e | NUM %prec '+' | %empty ;\n"
                     "f: \"str\" ;\n";
 
-// What PRINT writes on a stream.
-std::string
-printed (std::function<void (FILE *)> print)
-{
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *f = open_memstream (&buf, &size);
-  print (f);
-  fclose (f);
-  std::string res (buf, size);
-  free (buf);
-  return res;
-}
-
 class GramTest : public GrammarTest
 {
 protected:
   void SetUp () override
   {
     GrammarTest::SetUp ();
-    ASSERT_EQ (gf::load (calc), "");
-    gf::check_invariants ();
+    ASSERT_EQ (ts::load (calc), "");
+    ts::check_invariants ();
   }
   void TearDown () override
   {
@@ -76,7 +60,7 @@ TEST_F (GramTest, Encoding)
 
 TEST_F (GramTest, TextListing)
 {
-  EXPECT_EQ (printed (grammar_rules_print), "Grammar\n"
+  EXPECT_EQ (ts::printed (grammar_rules_print), "Grammar\n"
                                             "\n"
                                             "    0 $accept: e $end\n"
                                             "\n"
@@ -88,17 +72,17 @@ TEST_F (GramTest, TextListing)
                                             "\n"
                                             "\n");
   make_useless_in_grammar (4);
-  EXPECT_EQ (printed ([] (FILE *f) {
+  EXPECT_EQ (ts::printed ([] (FILE *f) {
                grammar_rules_partial_print (f, "Useless",
                                             rule_useless_in_grammar_p);
              }),
              "Useless\n\n    4 f: \"str\"\n\n\n");
-  EXPECT_EQ (printed (grammar_rules_print).find ("f:"), std::string::npos);
+  EXPECT_EQ (ts::printed (grammar_rules_print).find ("f:"), std::string::npos);
 }
 
 TEST_F (GramTest, FilterKeepingNothingPrintsNothing)
 {
-  EXPECT_EQ (printed ([] (FILE *f) {
+  EXPECT_EQ (ts::printed ([] (FILE *f) {
                grammar_rules_partial_print (f, "Useless",
                                             rule_useless_in_parser_p);
              }),
@@ -112,7 +96,7 @@ TEST_F (GramTest, UselessInParser)
   make_useless_in_grammar (4);
   EXPECT_TRUE (rule_useless_in_parser_p (&rules[2]));
   EXPECT_FALSE (rule_useless_in_parser_p (&rules[4]));
-  EXPECT_EQ (printed ([] (FILE *f) {
+  EXPECT_EQ (ts::printed ([] (FILE *f) {
                grammar_rules_partial_print (
                  f, "Rules useless in parser due to conflicts",
                  rule_useless_in_parser_p);
@@ -131,7 +115,7 @@ TEST_F (GramTest, XmlListing)
 {
   rules[3].useful = false;
   make_useless_in_grammar (4);
-  EXPECT_EQ (printed ([] (FILE *f) { grammar_rules_print_xml (f, 1); }),
+  EXPECT_EQ (ts::printed ([] (FILE *f) { grammar_rules_print_xml (f, 1); }),
              "    <rules>\n"
              "      <rule number=\"0\" usefulness=\"useful\">\n"
              "        <lhs>$accept</lhs>\n"
@@ -170,14 +154,14 @@ TEST_F (GramTest, XmlListing)
              "    </rules>\n");
   rule_number saved = nrules;
   nrules = nuseless_productions = 0;
-  EXPECT_EQ (printed ([] (FILE *f) { grammar_rules_print_xml (f, 0); }),
+  EXPECT_EQ (ts::printed ([] (FILE *f) { grammar_rules_print_xml (f, 0); }),
              "  <rules/>\n");
   nrules = saved;
 }
 
 TEST_F (GramTest, Dumps)
 {
-  EXPECT_EQ (printed (ritem_print), "RITEM\n"
+  EXPECT_EQ (ts::printed (ritem_print), "RITEM\n"
                                     "  e  $end  (rule 0)\n"
                                     "  e  '+'  e  (rule 1)\n"
                                     "  NUM  (rule 2)\n"
@@ -185,7 +169,7 @@ TEST_F (GramTest, Dumps)
                                     "  \"str\"  (rule 4)\n"
                                     "\n\n");
   EXPECT_EQ (
-    printed ([] (FILE *f) { grammar_dump (f, "Reduced Grammar"); }),
+    ts::printed ([] (FILE *f) { grammar_dump (f, "Reduced Grammar"); }),
     "Reduced Grammar\n"
     "\n"
     "ntokens = 6, nvars = 3, nsyms = 9, nrules = 5, nritems = 12\n"
@@ -223,8 +207,8 @@ TEST_F (GramTest, Dumps)
 // left-hand side between two kept ones do not break it.
 TEST_F (GrammarTest, GroupsAcrossSkippedRules)
 {
-  ASSERT_EQ (gf::load ("%%\ne: 'a' ; f: 'b' ; e: 'c' ;"), "");
-  EXPECT_EQ (printed ([] (FILE *f) {
+  ASSERT_EQ (ts::load ("%%\ne: 'a' ; f: 'b' ; e: 'c' ;"), "");
+  EXPECT_EQ (ts::printed ([] (FILE *f) {
                grammar_rules_partial_print (f, "T", [] (rule const *r) {
                  return r->number != 2;
                });

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "derives.hh"
-#include "lalr_fixture.hh"
 #include "nullable.hh"
+#include "test_support.hh"
 
 namespace
 {
-using namespace lalr_fixture;
+using namespace test_support;
 using token_set = std::set<symbol_number>;
 
 // LALR(1) look-aheads computed the other way round: each item of each
@@ -192,7 +192,7 @@ TEST_P (LalrSets, MatchItemPropagation)
 {
   default_reduction = GetParam ().default_reduction;
   run (GetParam ().grammar, phase_lalr);
-  analysis_fixture::check_automaton ();
+  check_automaton ();
   check_goto_maps ();
   reference_lookaheads ref;
   size_t sets = 0;
@@ -347,7 +347,7 @@ TEST_F (LalrTest, UpdateStateNumbersDropsGotosOfRemovedStates)
   goto_number ngotos_old = ngotos;
   state_number removed = state_of ("y: 'c' 'a' . z")->number;
   ASSERT_LT (removed, nstates);
-  remove_unreachable ();
+  remove_unreachable_states ();
   EXPECT_EQ (nstates, nstates_old - 3);
   EXPECT_EQ (ngotos, ngotos_old - 1);
   check_goto_maps ();

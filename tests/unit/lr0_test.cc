@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
+namespace ts = test_support;
+
 // "number symbol {kernel} symbol>target ... rRule ..." for each state.
 std::vector<std::string>
 automaton_summary ()
@@ -21,7 +23,7 @@ automaton_summary ()
       state const *s = states[i];
       std::string line = std::to_string (i) + " "
                          + symbols[s->accessing_symbol]->tag + " {"
-                         + analysis_fixture::items_names (s->items, s->nitems)
+                         + ts::items_names (s->items, s->nitems)
                          + "}";
       for (int k = 0; k < s->transitions->num; ++k)
         line += std::string (" ")
@@ -91,8 +93,8 @@ class Lr0Test : public AnalysisTest,
 TEST_P (Lr0Test, BuildsTheAutomaton)
 {
   lr0_case const &c = GetParam ();
-  analysis_fixture::run (c.grammar, analysis_fixture::phase_lr0);
-  analysis_fixture::check_automaton ();
+  ts::run_grammar (c.grammar, ts::phase_lr0);
+  ts::check_automaton ();
   EXPECT_EQ (automaton_summary (),
              std::vector<std::string> (c.states.begin (), c.states.end ()));
   EXPECT_EQ (final_state, states[nstates - 1]);
@@ -103,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P (Grammars, Lr0Test, testing::ValuesIn (lr0_cases));
 TEST_F (AnalysisTest, AutomatonTraceFollowsTheConstruction)
 {
   trace_flag = trace_automaton;
-  EXPECT_EQ (analysis_fixture::run (lr0_cases[0].grammar,
-                                    analysis_fixture::phase_lr0),
+  EXPECT_EQ (ts::run_grammar (lr0_cases[0].grammar,
+                              ts::phase_lr0),
              "state_list_append (state = 1, symbol = 0 ($end))\n"
              "Processing state 0 (reached by $end)\n"
              "Entering new_itemsets, state = 0\n"
@@ -132,9 +134,9 @@ TEST_F (AnalysisTest, AutomatonTraceFollowsTheConstruction)
 TEST_F (AnalysisTest, LongChainKeepsTheInvariants)
 {
   int const n = 2000;
-  analysis_fixture::run (analysis_fixture::chain_grammar (n),
-                         analysis_fixture::phase_lr0);
-  analysis_fixture::check_automaton ();
+  ts::run_grammar (ts::chain_grammar (n),
+                   ts::phase_lr0);
+  ts::check_automaton ();
   // State 0, its gotos on S and N0, the accepting state, N (n)'s 'y', and
   // for each other link the states after 'x', after 'y' and after the next
   // nonterminal.

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "gram.hh"
-#include "grammar_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
-namespace gf = grammar_fixture;
+namespace ts = test_support;
 
 char const grammar[] = "%left Z\n"
                        "%precedence NEG\n"
@@ -67,7 +67,7 @@ TEST_P (PrecedenceUsageTest, Warnings)
 {
   usage_case const &c = GetParam ();
   warnings_argmatch (const_cast<char *> ("precedence"));
-  ASSERT_EQ (gf::load (grammar), "");
+  ASSERT_EQ (ts::load (grammar), "");
   for (auto const &w : c.wins)
     register_precedence (num (w.first), num (w.second));
   for (auto const &a : c.assocs)
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (GrammarTest, PrecedenceWarningsAreOffByDefault)
 {
-  ASSERT_EQ (gf::load (grammar), "");
+  ASSERT_EQ (ts::load (grammar), "");
   testing::internal::CaptureStderr ();
   print_precedence_warnings ();
   EXPECT_EQ (testing::internal::GetCapturedStderr (), "");

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "report_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
-using namespace report_fixture;
+using namespace test_support;
 
 // An empty rule, and default reductions only in the accepting state.
 constexpr char accepting[] = R"(%define lr.default-reduction accepting

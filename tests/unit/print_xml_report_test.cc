@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "report_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
-using namespace report_fixture;
+using namespace test_support;
 
 std::string
 xml_report ()

@@ -6,11 +6,13 @@
 
 #include <string>
 
-#include "analysis_fixture.hh"
 #include "system.hh"
+#include "test_support.hh"
 
 namespace
 {
+namespace ts = test_support;
+
 // The useful nonterminals, " / ", the useless ones.
 std::string
 nonterminals_summary ()
@@ -28,7 +30,7 @@ nonterminals_summary ()
 std::string
 rules_summary ()
 {
-  return analysis_fixture::printed ([] (FILE *out) {
+  return ts::printed ([] (FILE *out) {
     for (rule_number r = 0; r < nrules + nuseless_productions; ++r)
       {
         fprintf (out, "%s%d/%d %s:", r ? "; " : "", rules[r].number,
@@ -120,12 +122,12 @@ class ReduceTest : public AnalysisTest,
 TEST_P (ReduceTest, Reduces)
 {
   reduce_case const &c = GetParam ();
-  EXPECT_EQ (analysis_fixture::run (c.grammar, analysis_fixture::phase_reduce),
+  EXPECT_EQ (ts::run_grammar (c.grammar, ts::phase_reduce),
              c.diagnostics);
-  analysis_fixture::check_reduced_grammar ();
+  ts::check_reduced_grammar ();
   EXPECT_EQ (nonterminals_summary (), c.nonterminals);
   EXPECT_EQ (rules_summary (), c.rules);
-  EXPECT_EQ (analysis_fixture::printed (reduce_output), c.report);
+  EXPECT_EQ (ts::printed (reduce_output), c.report);
 }
 
 INSTANTIATE_TEST_SUITE_P (Grammars, ReduceTest,
@@ -133,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P (Grammars, ReduceTest,
 
 TEST_F (AnalysisTest, ReducePredicatesFollowTheRenumbering)
 {
-  analysis_fixture::run (reduce_cases[1].grammar,
-                         analysis_fixture::phase_reduce);
+  ts::run_grammar (reduce_cases[1].grammar,
+                   ts::phase_reduce);
   std::string unused, useless;
   for (symbol_number i = 0; i < ntokens; ++i)
     if (reduce_token_unused_in_grammar (i))
@@ -150,8 +152,8 @@ TEST_F (AnalysisTest, ReducePredicatesFollowTheRenumbering)
 
 TEST_F (AnalysisTest, ReduceFreeResetsTheCounts)
 {
-  analysis_fixture::run (reduce_cases[2].grammar,
-                         analysis_fixture::phase_reduce);
+  ts::run_grammar (reduce_cases[2].grammar,
+                   ts::phase_reduce);
   reduce_free ();
   EXPECT_EQ (nuseless_nonterminals, 0);
   EXPECT_EQ (nuseless_productions, 0);
@@ -160,8 +162,8 @@ TEST_F (AnalysisTest, ReduceFreeResetsTheCounts)
 TEST_F (AnalysisTest, ReduceTraceDumpsTheReducedGrammar)
 {
   trace_flag = trace_grammar;
-  std::string err = analysis_fixture::run (reduce_cases[1].grammar,
-                                           analysis_fixture::phase_reduce);
+  std::string err = ts::run_grammar (reduce_cases[1].grammar,
+                                     ts::phase_reduce);
   EXPECT_NE (err.find ("Reduced Grammar\n\n"
                        "ntokens = 5, nvars = 3, nsyms = 8, nrules = 3,"
                        " nritems = 7\n\n"),
@@ -176,8 +178,8 @@ TEST_F (AnalysisTest, ReduceTraceDumpsTheReducedGrammar)
 TEST_F (AnalysisTest, ReduceTraceIsSilentWithoutUselessSymbols)
 {
   trace_flag = trace_grammar;
-  EXPECT_EQ (analysis_fixture::run (reduce_cases[0].grammar,
-                                    analysis_fixture::phase_reduce),
+  EXPECT_EQ (ts::run_grammar (reduce_cases[0].grammar,
+                              ts::phase_reduce),
              "");
 }
 
@@ -197,7 +199,7 @@ regex_quote (std::string const &str)
 
 TEST_F (AnalysisTest, StartSymbolWithoutSentenceIsFatal)
 {
-  EXPECT_EQ (grammar_fixture::load ("%token a\n%%\nS: S a;\n"), "");
+  EXPECT_EQ (ts::load ("%token a\n%%\nS: S a;\n"), "");
   EXPECT_EXIT (reduce_grammar (), testing::ExitedWithCode (1),
                regex_quote (
                  "quarn: warning: 2 nonterminals useless in grammar"

@@ -8,20 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis_fixture.hh"
 #include "bitsetv.hh"
+#include "test_support.hh"
 
 namespace
 {
-symbol_number
-token (char const *name)
-{
-  for (symbol_number i = 0; i < ntokens; ++i)
-    if (STREQ (symbols[i]->tag, name))
-      return i;
-  ADD_FAILURE () << "no token " << name;
-  return 0;
-}
+namespace ts = test_support;
 
 TEST_F (AnalysisTest, KernelHashFindsExactKernelsOnly)
 {
@@ -83,7 +75,7 @@ class UnreachableTest : public AnalysisTest,
 TEST_P (UnreachableTest, RemovesAndRenumbers)
 {
   unreachable_case const &c = GetParam ();
-  analysis_fixture::run (c.grammar, analysis_fixture::phase_lr0);
+  ts::run_grammar (c.grammar, ts::phase_lr0);
   for (int i : c.disabled)
     TRANSITION_DISABLE (states[0]->transitions, i);
   std::vector<state_number> old_to_new (nstates, -1);
@@ -104,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P (Automata, UnreachableTest,
 
 TEST_F (AnalysisTest, TransitionsToFindsTargetsAroundDisabledShifts)
 {
-  analysis_fixture::run ("%%\nS: 'a' | 'b' | 'c';\n",
-                         analysis_fixture::phase_lr0);
+  ts::run_grammar ("%%\nS: 'a' | 'b' | 'c';\n",
+                   ts::phase_lr0);
   transitions *t = states[0]->transitions;
   ASSERT_EQ (t->num, 4);
   state *targets[4] = {t->states[0], t->states[1], t->states[2],
@@ -113,10 +105,10 @@ TEST_F (AnalysisTest, TransitionsToFindsTargetsAroundDisabledShifts)
   symbol_number s = startsymbol->number;
   EXPECT_EQ (transitions_to (t, s), targets[3]);
   TRANSITION_DISABLE (t, 1);
-  EXPECT_EQ (transitions_to (t, token ("'a'")), targets[0]);
-  EXPECT_EQ (transitions_to (t, token ("'c'")), targets[2]);
+  EXPECT_EQ (transitions_to (t, ts::token ("'a'")), targets[0]);
+  EXPECT_EQ (transitions_to (t, ts::token ("'c'")), targets[2]);
   EXPECT_EQ (transitions_to (t, s), targets[3]);
-  EXPECT_DEATH (transitions_to (t, token ("'b'")), "j < shifts->num");
+  EXPECT_DEATH (transitions_to (t, ts::token ("'b'")), "j < shifts->num");
   EXPECT_DEATH (transitions_to (t, accept->number), "j < shifts->num");
 }
 
@@ -125,7 +117,7 @@ char const reduce_reduce[] = "%%\nS: A | B;\nA: '<';\nB: '<';\n";
 
 TEST_F (AnalysisTest, ReductionsAreFoundByRule)
 {
-  analysis_fixture::run (reduce_reduce, analysis_fixture::phase_lr0);
+  ts::run_grammar (reduce_reduce, ts::phase_lr0);
   EXPECT_EQ (state_reduction_find (states[1], &rules[3]), 0);
   EXPECT_EQ (state_reduction_find (states[1], &rules[4]), 1);
   EXPECT_EQ (state_reduction_find (states[1], &rules[1]), -1);
@@ -134,10 +126,10 @@ TEST_F (AnalysisTest, ReductionsAreFoundByRule)
 
 TEST_F (AnalysisTest, LookaheadListsInTextAndXml)
 {
-  analysis_fixture::run (reduce_reduce, analysis_fixture::phase_lr0);
+  ts::run_grammar (reduce_reduce, ts::phase_lr0);
   bitsetv la = bitsetv_create (2, ntokens, BITSET_ATTR_FIXED);
-  bitset_set (la[0], token ("$end"));
-  bitset_set (la[0], token ("'<'"));
+  bitset_set (la[0], ts::token ("$end"));
+  bitset_set (la[0], ts::token ("'<'"));
   states[1]->reductions->lookahead_tokens = la;
   struct
   {
@@ -161,11 +153,11 @@ TEST_F (AnalysisTest, LookaheadListsInTextAndXml)
     {
       state const *s = states[c.s];
       rule const *r = &rules[c.r];
-      EXPECT_EQ (analysis_fixture::printed ([&] (FILE *out) {
+      EXPECT_EQ (ts::printed ([&] (FILE *out) {
                    state_rule_lookahead_tokens_print (s, r, out);
                  }),
                  c.text);
-      EXPECT_EQ (analysis_fixture::printed ([&] (FILE *out) {
+      EXPECT_EQ (ts::printed ([&] (FILE *out) {
                    state_rule_lookahead_tokens_print_xml (s, r, out, 2);
                  }),
                  c.xml);
@@ -176,7 +168,7 @@ TEST_F (AnalysisTest, LookaheadListsInTextAndXml)
 
 TEST_F (AnalysisTest, IsocoreCopiesTheStateOutsideTheHash)
 {
-  analysis_fixture::run (reduce_reduce, analysis_fixture::phase_lr0);
+  ts::run_grammar (reduce_reduce, ts::phase_lr0);
   state *s = states[0];
   s->consistent = true;
   state_hash_new ();
@@ -188,8 +180,8 @@ TEST_F (AnalysisTest, IsocoreCopiesTheStateOutsideTheHash)
 
   EXPECT_EQ (copy->number, nstates - 1);
   EXPECT_EQ (copy->accessing_symbol, s->accessing_symbol);
-  EXPECT_EQ (analysis_fixture::items_names (copy->items, copy->nitems),
-             analysis_fixture::items_names (s->items, s->nitems));
+  EXPECT_EQ (ts::items_names (copy->items, copy->nitems),
+             ts::items_names (s->items, s->nitems));
   ASSERT_EQ (copy->transitions->num, s->transitions->num);
   for (int i = 0; i < s->transitions->num; ++i)
     EXPECT_EQ (copy->transitions->states[i], s->transitions->states[i]);
@@ -201,8 +193,8 @@ TEST_F (AnalysisTest, IsocoreCopiesTheStateOutsideTheHash)
 
 TEST_F (AnalysisTest, SubRecordsAreSetOnce)
 {
-  analysis_fixture::run (reduce_reduce, analysis_fixture::phase_lr0);
-  symbol *tokens[] = {symbols[token ("'<'")]};
+  ts::run_grammar (reduce_reduce, ts::phase_lr0);
+  symbol *tokens[] = {symbols[ts::token ("'<'")]};
   state_errs_set (states[1], 1, tokens);
   tokens[0] = nullptr;
   ASSERT_EQ (states[1]->errs->num, 1);

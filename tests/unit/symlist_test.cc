@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "assoc.hh"
-#include "grammar_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
-namespace gf = grammar_fixture;
+namespace ts = test_support;
 
 // Two rules "a: b c" and "d: %empty" as the rule builder lays them out.
 class RuleListTest : public GrammarTest
@@ -24,7 +24,7 @@ protected:
     for (int i = 0; i < 6; ++i)
       {
         symbol *sym = tags[i] ? symbol_get (tags[i], empty_location) : nullptr;
-        nodes[i] = symbol_list_sym_new (sym, gf::fixture_location (1, i + 1, i + 2));
+        nodes[i] = symbol_list_sym_new (sym, ts::fixture_location (1, i + 1, i + 2));
         list = symbol_list_append (list, nodes[i]);
       }
     symbol_type_set (nodes[2]->content.sym, uniqstr_new ("t"),
@@ -63,7 +63,7 @@ TEST_F (RuleListTest, LengthAndNth)
 TEST_F (RuleListTest, TypeOfNth)
 {
   testing::internal::CaptureStderr ();
-  location loc = gf::fixture_location (7, 3, 5);
+  location loc = ts::fixture_location (7, 3, 5);
   EXPECT_STREQ (symbol_list_n_type_name_get (nodes[0], loc, 2), "t");
   EXPECT_EQ (symbol_list_n_type_name_get (nodes[0], loc, 1), nullptr);
   EXPECT_EQ (symbol_list_n_type_name_get (nodes[0], loc, 3), nullptr);
@@ -74,24 +74,23 @@ TEST_F (RuleListTest, TypeOfNth)
 TEST_F (RuleListTest, TracePrinter)
 {
   nodes[1]->action_props.is_value_used = true;
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *f = open_memstream (&buf, &size);
-  symbol_list_syms_print (list, f);
-  fputc ('|', f);
-  symbol_list *types = symbol_list_type_new (uniqstr_new ("u"), empty_location);
-  symbol_list_syms_print (types, f);
-  fclose (f);
-  EXPECT_STREQ (buf, "symbol: a unused, symbol: b used, symbol: c type_name"
-                     " { t } unused|type: u unused");
-  free (buf);
+  symbol_list *types = nullptr;
+  std::string text = ts::printed ([&] (FILE *f) {
+    symbol_list_syms_print (list, f);
+    fputc ('|', f);
+    types = symbol_list_type_new (uniqstr_new ("u"), empty_location);
+    symbol_list_syms_print (types, f);
+  });
+  EXPECT_STREQ (text.c_str (),
+                "symbol: a unused, symbol: b used, symbol: c type_name"
+                " { t } unused|type: u unused");
   symbol_list_free (types);
 }
 
 TEST_F (GrammarTest, ListCodeProps)
 {
   // One code for the whole list: the second node of A is the redeclaration.
-  EXPECT_EQ (gf::load ("%token A\n%destructor {x} A A\n%%\na: A;"),
+  EXPECT_EQ (ts::load ("%token A\n%destructor {x} A A\n%%\na: A;"),
              "fixture.y:2.13-15: error: %destructor redeclaration for A\n"
              "fixture.y:2.13-15:     previous declaration\n");
   symbol *A = symbol_get ("A", empty_location);
@@ -101,7 +100,7 @@ TEST_F (GrammarTest, ListCodeProps)
 
 TEST_F (GrammarTest, ListCodePropsOnTypes)
 {
-  EXPECT_EQ (gf::load ("%printer {p} X <t>\n%destructor {d} <t>\n%%\na: 'x';"),
+  EXPECT_EQ (ts::load ("%printer {p} X <t>\n%destructor {d} <t>\n%%\na: 'x';"),
              "fixture.y:1.14: warning: symbol X is used, but is not defined"
              " as a token and has no rules [-Wother]\n"
              "fixture.y:1.16-18: warning: type <t> is used, but is not"
@@ -126,7 +125,7 @@ TEST_F (GrammarTest, ListBuilding)
   EXPECT_EQ (a->dprec, 0);
   EXPECT_EQ (a->midrule_parent_rhs_index, 0);
   EXPECT_EQ (a->action_props.kind, CODE_PROPS_NONE);
-  location loc = gf::fixture_location (2, 4, 9);
+  location loc = ts::fixture_location (2, 4, 9);
   b->named_ref = named_ref_new (uniqstr_new ("name"), loc);
   named_ref *copy = named_ref_copy (b->named_ref);
   EXPECT_STREQ (copy->id, "name");

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "grammar_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
-namespace gf = grammar_fixture;
+namespace ts = test_support;
 
 struct declaration_case
 {
@@ -146,16 +146,16 @@ TEST_P (DeclarationTest, DiagnosticsAndNumbers)
   declaration_case const &c = GetParam ();
   if (c.warnings)
     warnings_argmatch (const_cast<char *> (c.warnings));
-  EXPECT_EQ (gf::load (c.grammar), c.diagnostics);
+  EXPECT_EQ (ts::load (c.grammar), c.diagnostics);
   if (!c.summary)
     {
       EXPECT_EQ (symbols, nullptr);
       return;
     }
   ASSERT_NE (symbols, nullptr);
-  EXPECT_EQ (gf::symbols_summary (), c.summary);
+  EXPECT_EQ (ts::symbols_summary (), c.summary);
   if (complaint_status == status_none)
-    gf::check_invariants ();
+    ts::check_invariants ();
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P (
 // The first value stays; the class and the user number are replaced.
 TEST_F (GrammarTest, RedeclarationKeepsTheFirstValue)
 {
-  gf::load ("%type <t> a\n%type <u> a\n%left '+'\n%right '+'\n"
+  ts::load ("%type <t> a\n%type <u> a\n%left '+'\n%right '+'\n"
             "%token A 5\n%token A 7\n%token C\n%nterm C\n"
             "%destructor {x} A\n%destructor {y} A\n%%\na: 'x';");
   symbol *a = symbol_get ("a", empty_location);
@@ -187,7 +187,7 @@ TEST_F (GrammarTest, RedeclarationKeepsTheFirstValue)
 
 TEST_F (GrammarTest, PairHalvesAreReconciled)
 {
-  EXPECT_EQ (gf::load ("%token A \"a\" B \"b\"\n%type <t> \"a\"\n"
+  EXPECT_EQ (ts::load ("%token A \"a\" B \"b\"\n%type <t> \"a\"\n"
                        "%destructor {d} A\n%left \"b\"\n%%\na: A B;"),
              "");
   symbol *A = symbol_get ("A", empty_location);
@@ -199,12 +199,12 @@ TEST_F (GrammarTest, PairHalvesAreReconciled)
   symbol *B = symbol_get ("B", empty_location);
   EXPECT_EQ (B->prec, 1);
   EXPECT_EQ (B->assoc, left_assoc);
-  gf::check_invariants ();
+  ts::check_invariants ();
 }
 
 TEST_F (GrammarTest, IdentifierOfToken)
 {
-  gf::load ("%token A \"a\" B\n%%\na: A B 'c' \"d\";");
+  ts::load ("%token A \"a\" B\n%%\na: A B 'c' \"d\";");
   EXPECT_STREQ (symbol_id_get (symbol_get ("\"a\"", empty_location)), "A");
   EXPECT_STREQ (symbol_id_get (symbol_get ("B", empty_location)), "B");
   EXPECT_STREQ (symbol_id_get (errtoken), "error");
@@ -217,8 +217,8 @@ TEST_F (GrammarTest, IdentifierOfToken)
 
 TEST_F (GrammarTest, MidRuleSymbols)
 {
-  symbol *d1 = dummy_symbol_get (gf::fixture_location (1, 1, 2));
-  symbol *d2 = dummy_symbol_get (gf::fixture_location (1, 3, 4));
+  symbol *d1 = dummy_symbol_get (ts::fixture_location (1, 1, 2));
+  symbol *d2 = dummy_symbol_get (ts::fixture_location (1, 3, 4));
   EXPECT_STREQ (d1->tag, "$@1");
   EXPECT_STREQ (d2->tag, "$@2");
   EXPECT_EQ (d1->class_, nterm_sym);
@@ -231,16 +231,29 @@ TEST_F (GrammarTest, MidRuleSymbols)
   EXPECT_FALSE (symbol_is_dummy (symbol_get ("a", empty_location)));
 }
 
+// The packed symbol named TAG.  The symbol table knows a symbol by the
+// name it was made with, so a mid-rule symbol that packing renames "@N"
+// is found in `symbols' only.
+symbol *
+packed_symbol (char const *tag)
+{
+  for (symbol_number i = 0; i < nsyms; ++i)
+    if (STREQ (symbols[i]->tag, tag))
+      return symbols[i];
+  ADD_FAILURE () << "no symbol " << tag;
+  return errtoken;
+}
+
 // The <*> and <> code serves neither "$..." names nor "error".
 TEST_F (GrammarTest, DefaultCodeFallBack)
 {
-  // No symbol may be created once the table has been traversed.
-  symbol_get ("@1", empty_location);
-  symbol_get ("$@2", empty_location);
-  symbol *typed = symbol_get ("V", empty_location);
-  typed->type_name = uniqstr_new ("v");
-  gf::load ("%token <t> T U\n%destructor {own} U\n%destructor {typed} <t>\n"
-            "%destructor {star} <*>\n%destructor {none} <>\n%%\na: T U 'x';");
+  // The first mid-rule action sets its value, which names it "@1"; the
+  // second one is "$@2".  V has a type without code.
+  ts::load ("%token <t> T U\n%nterm <v> V\n%destructor {own} U\n"
+            "%destructor {typed} <t>\n%destructor {star} <*>\n"
+            "%destructor {none} <>\n%%\n"
+            "a: T U 'x' | {$<t>$ = 0;} V | {} a;\nV: %empty;\n");
+  symbol *typed = packed_symbol ("V");
   struct
   {
     char const *tag;
@@ -252,7 +265,7 @@ TEST_F (GrammarTest, DefaultCodeFallBack)
   };
   for (auto const &c : cases)
     {
-      symbol *s = symbol_from_uniqstr (uniqstr_new (c.tag), empty_location);
+      symbol *s = packed_symbol (c.tag);
       code_props const *p = symbol_code_props_get (s, destructor);
       if (c.code)
         EXPECT_STREQ (p->code, c.code) << c.tag;
@@ -267,7 +280,7 @@ TEST_F (GrammarTest, DefaultCodeFallBack)
 
 TEST_F (GrammarTest, FatalErrors)
 {
-  EXPECT_EXIT (gf::read ("%start A\n%token A\n%%\na: A;"),
+  EXPECT_EXIT (ts::read ("%start A\n%token A\n%%\na: A;"),
                testing::ExitedWithCode (1),
                "fixture.y:1.8: fatal error: the start symbol A is a token\n");
   nsyms = SYMBOL_NUMBER_MAXIMUM;
@@ -289,30 +302,27 @@ tags_of (std::string const &text)
 
 TEST_F (GrammarTest, TraversalDoesNotDependOnCreationOrder)
 {
-  EXPECT_EQ (tags_of (gf::load ("%destructor {d} <zz> <a> <m>\n%%\na: 'x';")),
+  EXPECT_EQ (tags_of (ts::load ("%destructor {d} <zz> <a> <m>\n%%\na: 'x';")),
              "<a><m><zz>");
-  gf::release ();
-  gf::setup ();
-  EXPECT_EQ (tags_of (gf::load ("%destructor {d} <m> <a> <zz>\n%%\na: 'x';")),
+  ts::run_release ();
+  ts::run_setup ();
+  EXPECT_EQ (tags_of (ts::load ("%destructor {d} <m> <a> <zz>\n%%\na: 'x';")),
              "<a><m><zz>");
 }
 
 TEST_F (GrammarTest, Printer)
 {
-  char *buf;
-  size_t size;
-  FILE *f = open_memstream (&buf, &size);
-  symbol_print (nullptr, f);
-  fputc ('|', f);
-  symbol *s = symbol_get ("A", empty_location);
-  symbol_print (s, f);
-  fputc ('|', f);
-  s->type_name = uniqstr_new ("t");
-  code_props_symbol_action_init (&s->props[printer], "{p}", empty_location);
-  symbol_print (s, f);
-  fclose (f);
-  EXPECT_STREQ (buf, "<NULL>|A|A type_name { t } printer { {p} }");
-  free (buf);
+  std::string text = ts::printed ([] (FILE *f) {
+    symbol_print (nullptr, f);
+    fputc ('|', f);
+    symbol *s = symbol_get ("A", empty_location);
+    symbol_print (s, f);
+    fputc ('|', f);
+    s->type_name = uniqstr_new ("t");
+    code_props_symbol_action_init (&s->props[printer], "{p}", empty_location);
+    symbol_print (s, f);
+  });
+  EXPECT_STREQ (text.c_str (), "<NULL>|A|A type_name { t } printer { {p} }");
   EXPECT_STREQ (code_props_type_string (destructor), "%destructor");
   EXPECT_STREQ (code_props_type_string (printer), "%printer");
 }

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "lalr_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
-using namespace lalr_fixture;
+using namespace test_support;
 
 // The slot of key KEY in the vector at base B, or -1.
 int
