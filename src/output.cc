@@ -61,14 +61,31 @@ insert_bound (char const *name, char const *suffix, long value)
   muscle_insert (key, finish0 (&muscle_obstack));
 }
 
+// VALUE in decimal, right-aligned in six columns as "%6d" would have it:
+// the tables are big, and formatting them through printf dominates.
 template <typename T>
 void
 table_number_grow (T value)
 {
-  if constexpr (std::is_unsigned_v<T>)
-    obstack_printf (&format_obstack, "%6u", value);
-  else
-    obstack_printf (&format_obstack, "%6d", value);
+  char buf[24];
+  char *end = buf + sizeof buf;
+  char *p = end;
+  bool negative = false;
+  unsigned long long magnitude = static_cast<unsigned long long> (value);
+  if constexpr (!std::is_unsigned_v<T>)
+    if (value < 0)
+      {
+        negative = true;
+        magnitude = 0ull - magnitude;
+      }
+  do
+    *--p = char ('0' + magnitude % 10);
+  while (magnitude /= 10);
+  if (negative)
+    *--p = '-';
+  while (end - p < 6)
+    *--p = ' ';
+  obstack_grow (&format_obstack, p, size_t (end - p));
 }
 
 // The body of the table writers; T's own order finds the bounds.
