@@ -154,7 +154,7 @@ rule_path (state *s, rule const *r, std::vector<state_number> &path,
   s = s1.second;
   path.push_back (s->number);
   uint64_t key = uint64_t (s->number) * uint64_t (nrules) + uint64_t (r->number);
-  auto found = path_tails.emplace (key, path_pool.size ());
+  auto found = path_tails.try_emplace (key, path_pool.size ());
   size_t len = size_t (rule_rhs_length (r)) - 1;
   if (found.second)
     for (++rp; *rp >= 0; ++rp)
