@@ -8,6 +8,7 @@
 #include "abitset.hh"
 #include "bitset.hh"
 #include "bitset_fixture.hh"
+#include "test_support.hh"
 #include "xmalloc.hh"
 
 #define obstack_chunk_alloc xmalloc
@@ -15,6 +16,9 @@
 
 namespace
 {
+using test_support::printed;
+using test_support::stderr_of;
+
 
 TEST (bitset_type_choose, by_attributes)
 {
@@ -270,11 +274,11 @@ TEST (bitset_dump, layouts)
 {
   bitset bset = make_set (BITSET_ARRAY, 10);
   EXPECT_EQ ("n_bits = 10, set = {}\n",
-             capture_stderr ([&] { debug_bitset (bset); }));
-  EXPECT_EQ ("", capture_stderr ([] { debug_bitset (nullptr); }));
+             stderr_of ([&] { debug_bitset (bset); }));
+  EXPECT_EQ ("", stderr_of ([] { debug_bitset (nullptr); }));
   bitset_set (bset, 2);
   bitset_set (bset, 9);
-  EXPECT_EQ ("2 9 ", capture ([&] (FILE *out) { bitset_dump (out, bset); }));
+  EXPECT_EQ ("2 9 ", printed ([&] (FILE *out) { bitset_dump (out, bset); }));
   bitset_free (bset);
 
   // The line counter starts at 30 and counts one to three per index.
@@ -293,7 +297,7 @@ TEST (bitset_dump, layouts)
         want += std::to_string (i) + " ";
     }
   want += "}\n";
-  EXPECT_EQ (want, capture_stderr ([&] { debug_bitset (full); }));
+  EXPECT_EQ (want, stderr_of ([&] { debug_bitset (full); }));
   bitset_free (full);
 }
 

@@ -6,9 +6,12 @@
 #include "bitset.hh"
 #include "bitset_fixture.hh"
 #include "lbitset.hh"
+#include "test_support.hh"
 
 namespace
 {
+using test_support::stderr_of;
+
 
 bitset
 list_set (bitset_bindex n_bits, std::initializer_list<bitset_bindex> bits = {})
@@ -19,14 +22,14 @@ list_set (bitset_bindex n_bits, std::initializer_list<bitset_bindex> bits = {})
 std::string
 elements (bitset bset)
 {
-  return capture_stderr ([&] { debug_lbitset (bset); });
+  return stderr_of ([&] { debug_lbitset (bset); });
 }
 
 TEST (lbitset, debug_layout)
 {
   bitset bset = list_set (64, { 1, 33 });
   EXPECT_EQ ("Elt 0\n  Word 0: 1\n  Word 1: 1\n", elements (bset));
-  EXPECT_EQ ("", capture_stderr ([] { debug_lbitset (nullptr); }));
+  EXPECT_EQ ("", stderr_of ([] { debug_lbitset (nullptr); }));
   bitset_free (bset);
 }
 

@@ -8,9 +8,13 @@
 #include "bitset_fixture.hh"
 #include "bitsetv-print.hh"
 #include "bitsetv.hh"
+#include "test_support.hh"
 
 namespace
 {
+using test_support::printed;
+using test_support::stderr_of;
+
 
 bitset_bindex
 rows (bitsetv m)
@@ -52,7 +56,7 @@ TEST (bitsetv, no_sets)
   bitsetv_zero (m);
   bitsetv_ones (m);
   bitsetv_reflexive_transitive_closure (m);
-  EXPECT_EQ ("\n", capture_stderr ([&] { debug_bitsetv (m); }));
+  EXPECT_EQ ("\n", stderr_of ([&] { debug_bitsetv (m); }));
   bitsetv_free (m);
 }
 
@@ -174,12 +178,14 @@ TEST (bitsetv, text_dumps)
 {
   bitsetv m = matrix ({ { 1, 2 }, {}, { 0 } }, BITSET_ATTR_FIXED);
   EXPECT_EQ ("Title\nrow 0\n1 2 row 1\nrow 2\n0 \n",
-             capture ([&] (FILE *out) { bitsetv_dump (out, "Title", "row", m); }));
+             printed ([&] (FILE *out) {
+               bitsetv_dump (out, "Title", "row", m);
+             }));
   EXPECT_EQ ("0: n_bits = 3, set = {1 2 }\n"
              "1: n_bits = 3, set = {}\n"
              "2: n_bits = 3, set = {0 }\n"
              "\n",
-             capture_stderr ([&] { debug_bitsetv (m); }));
+             stderr_of ([&] { debug_bitsetv (m); }));
   bitsetv_free (m);
 }
 
@@ -196,14 +202,14 @@ TEST (bitsetv, matrix_dump)
              " 1|            |\n"
              "  `------------'\n"
              "M END\n\n",
-             capture ([&] (FILE *out) { bitsetv_matrix_dump (out, "M", m); }));
+             printed ([&] (FILE *out) { bitsetv_matrix_dump (out, "M", m); }));
   bitsetv_free (m);
 
   // Beyond 99 the tens line shows the tens digit alone; rows count on.
   bitsetv wide = bitsetv_create (11, 106, BITSET_ATTR_FIXED);
   bitset_set (wide[10], 105);
   std::string dump
-    = capture ([&] (FILE *out) { bitsetv_matrix_dump (out, "W", wide); });
+    = printed ([&] (FILE *out) { bitsetv_matrix_dump (out, "W", wide); });
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = dump.find ('\n', start)) != dump.npos;
        start = end + 1)

@@ -9,9 +9,12 @@
 
 #include "bitset.hh"
 #include "bitset_fixture.hh"
+#include "test_support.hh"
 
 namespace
 {
+using test_support::stderr_of;
+
 
 // The reference set: one flag per bit (bytes are cheaper than vector<bool>
 // in unoptimised builds).
@@ -459,7 +462,7 @@ TEST_P (bitset_ops, verbose_dump)
   ref[0] = ref[5] = ref[100] = true;
   bitset bset = make (ref);
   EXPECT_EQ ("n_bits = 130, set = {0 5 100 }\n",
-             capture_stderr ([&] { debug_bitset (bset); }));
+             stderr_of ([&] { debug_bitset (bset); }));
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -9,9 +9,13 @@
 #include "bitset.hh"
 #include "bitset_fixture.hh"
 #include "bitsetv.hh"
+#include "test_support.hh"
 
 namespace
 {
+using test_support::printed;
+using test_support::stderr_of;
+
 
 // Counts start from zero in every test; sets made inside are wrappers.
 class bitset_stats : public testing::Test
@@ -40,7 +44,7 @@ protected:
 std::string
 report ()
 {
-  return capture ([] (FILE *out) { bitset_stats_dump (out); });
+  return printed ([] (FILE *out) { bitset_stats_dump (out); });
 }
 
 std::string
@@ -100,7 +104,7 @@ TEST_F (bitset_stats, report)
                      + density_lines (0) + unused_section ("lbitset")
                      + unused_section ("ebitset") + unused_section ("vbitset");
   EXPECT_EQ (want, report ());
-  EXPECT_EQ (want, capture_stderr ([] { debug_bitset_stats (); }));
+  EXPECT_EQ (want, stderr_of ([] { debug_bitset_stats (); }));
 
   bitset_stats_info_data.runs = 2;
   std::string head = "Bitset statistics:\n\nAccumulated runs = 2\nabitset:\n";
@@ -239,25 +243,9 @@ TEST_F (bitset_stats, switch_applies_to_later_sets)
 class bitset_stats_file : public bitset_stats
 {
 protected:
-  void
-  SetUp () override
-  {
-    bitset_stats::SetUp ();
-    char tmpl[] = "/tmp/bitset_stats_XXXXXX";
-    ASSERT_NE (nullptr, mkdtemp (tmpl));
-    dir = tmpl;
-    path = dir + "/stats.dat";
-  }
-
-  void
-  TearDown () override
-  {
-    unlink (path.c_str ());
-    rmdir (dir.c_str ());
-    bitset_stats::TearDown ();
-  }
-
-  std::string dir, path;
+  test_support::temp_dir tmp_ {"bitset_stats"};
+  std::string dir = tmp_.path ();
+  std::string path = tmp_ / "stats.dat";
 };
 
 TEST_F (bitset_stats_file, write_then_read)
@@ -284,17 +272,15 @@ TEST_F (bitset_stats_file, failures)
 {
   // A missing file still counts the run.
   std::string err
-    = capture_stderr ([&] { bitset_stats_read ((dir + "/none").c_str ()); });
+    = stderr_of ([&] { bitset_stats_read ((dir + "/none").c_str ()); });
   EXPECT_EQ ("", err);
   EXPECT_EQ (1u, bitset_stats_info_data.runs);
 
-  FILE *f = fopen (path.c_str (), "wb");
-  fputs ("short", f);
-  fclose (f);
-  err = capture_stderr ([&] { bitset_stats_read (path.c_str ()); });
+  test_support::write_file (path, "short");
+  err = stderr_of ([&] { bitset_stats_read (path.c_str ()); });
   EXPECT_EQ ("bad stats file size\n", err);
 
-  err = capture_stderr (
+  err = stderr_of (
     [&] { bitset_stats_write ((dir + "/no/such/dir").c_str ()); });
   EXPECT_EQ ("cannot open stats file for writing: No such file or directory\n",
              err);
@@ -302,15 +288,12 @@ TEST_F (bitset_stats_file, failures)
 
 TEST_F (bitset_stats_file, default_name)
 {
-  char cwd[4096];
-  ASSERT_NE (nullptr, getcwd (cwd, sizeof cwd));
-  ASSERT_EQ (0, chdir (dir.c_str ()));
+  tmp_.enter ();
   bitset_stats_write (nullptr);
   struct stat st;
   EXPECT_EQ (0, stat ("bitset.dat", &st));
   EXPECT_EQ (884, st.st_size);
-  unlink ("bitset.dat");
-  ASSERT_EQ (0, chdir (cwd));
+  tmp_.leave ();
 }
 
 } // namespace

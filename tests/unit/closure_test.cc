@@ -73,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P (Kernels, ClosureTest,
 
 TEST_F (AnalysisTest, ClosureTracePrintsFirstsFderivesAndItems)
 {
-  ts::run_grammar ("%%\nS: A 'x';\nA: 'y';\n",
-                   ts::phase_sets);
+  ts::run_grammar ("%%\nS: A 'x';\nA: 'y';\n", ts::phase_sets);
   trace_flag = trace_sets;
   item_number start = 0;
   testing::internal::CaptureStderr ();

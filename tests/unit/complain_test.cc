@@ -11,6 +11,7 @@
 #include "files.hh"
 #include "getargs.hh"
 #include "progname.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
@@ -69,9 +70,7 @@ std::string
 warning_after (std::vector<char const *> const &words, warnings flags)
 {
   apply_words (words);
-  testing::internal::CaptureStderr ();
-  complain (nullptr, flags, "msg");
-  return testing::internal::GetCapturedStderr ();
+  return test_support::stderr_of ([&] { complain (nullptr, flags, "msg"); });
 }
 
 // Run BODY in a child process that must exit with status 1, with its
@@ -80,28 +79,17 @@ template <typename Body>
 std::string
 exit_stderr (Body body)
 {
-  char path[] = "/tmp/complain-test-XXXXXX";
-  int fd = mkstemp (path);
-  EXPECT_LE (0, fd);
-  close (fd);
+  test_support::temp_dir dir ("complain-test");
+  std::string path = dir / "stderr";
   EXPECT_EXIT (
     {
-      if (!freopen (path, "w", stderr))
+      if (!freopen (path.c_str (), "w", stderr))
         _exit (2);
       body ();
       _exit (3);
     },
     testing::ExitedWithCode (1), "");
-  std::string res;
-  if (FILE *f = fopen (path, "r"))
-    {
-      int c;
-      while ((c = getc (f)) != EOF)
-        res += static_cast<char> (c);
-      fclose (f);
-    }
-  unlink (path);
-  return res;
+  return test_support::file_text (path).value_or ("");
 }
 
 std::string const valid_warnings
@@ -386,13 +374,9 @@ TEST_F (Complain, deprecated_directive)
 // no_caret, and a closed line.
 TEST_F (Complain, caret_under_diagnostics)
 {
-  char dir[] = "/tmp/complain-caret-XXXXXX";
-  ASSERT_TRUE (mkdtemp (dir));
-  std::string path = std::string (dir) + "/in.y";
-  FILE *f = fopen (path.c_str (), "w");
-  ASSERT_TRUE (f);
-  fputs ("%token FOO\n%%\nexp: FOO;\n", f);
-  fclose (f);
+  test_support::temp_dir dir ("complain-caret");
+  std::string path = dir / "in.y";
+  test_support::write_file (path, "%token FOO\n%%\nexp: FOO;\n");
   location l = loc (path.c_str (), 3, 6, 3, 9);
   std::string prefix = path + ":3.6-8: ";
 
@@ -412,6 +396,4 @@ TEST_F (Complain, caret_under_diagnostics)
              + "warning: closing [-Wother]\n exp: FOO;\n      ^^^\n"
              + prefix + "error: feature off\n",
              testing::internal::GetCapturedStderr ());
-  unlink (path.c_str ());
-  rmdir (dir);
 }

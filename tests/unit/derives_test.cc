@@ -97,8 +97,7 @@ TEST_F (AnalysisTest, SetsTracePrintsDerivesWithUserNumbersAndNullable)
     "%%\n"
     "S: A 'x' | B | %empty;\n"
     "A: %empty;\n"
-    "B: B 'x';\n",
-    ts::phase_sets);
+    "B: B 'x';\n", ts::phase_sets);
   size_t start = err.find ("DERIVES\n");
   ASSERT_NE (start, std::string::npos) << err;
   EXPECT_EQ (err.substr (start),

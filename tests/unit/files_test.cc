@@ -13,10 +13,13 @@
 #include "progname.hh"
 #include "quotearg.hh"
 #include "system.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
 {
+namespace ts = test_support;
+
 std::string
 str (char const *s)
 {
@@ -24,21 +27,15 @@ str (char const *s)
 }
 
 // Every option the names depend on back to its default, the derived names
-// and the registry released.
+// and the registry released; the grammar file stays.
 void
 reset_names ()
 {
-  output_file_names_free ();
-  free (spec_defines_file);
-  free (spec_graph_file);
-  free (spec_xml_file);
-  free (spec_verbose_file);
-  spec_defines_file = spec_graph_file = spec_xml_file = spec_verbose_file
-    = nullptr;
-  spec_outfile = spec_file_prefix = nullptr;
-  yacc_flag = defines_flag = graph_flag = xml_flag = false;
-  report_flag = report_none;
-  language = &valid_languages[0];
+  uniqstr file = grammar_file;
+  uniqstr current = current_file;
+  ts::options_reset ();
+  grammar_file = file;
+  current_file = current;
 }
 
 class FilesTest : public ::testing::Test

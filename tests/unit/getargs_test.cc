@@ -14,17 +14,12 @@
 #include "progname.hh"
 #include "quotearg.hh"
 #include "system.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
 {
-// Free the heap copy *NAME and forget it.
-void
-drop (char **name)
-{
-  free (*name);
-  *name = nullptr;
-}
+namespace ts = test_support;
 
 // Each test parses a fresh command line over fresh tables.
 class GetargsTest : public ::testing::Test
@@ -38,29 +33,15 @@ protected:
     uniqstrs_new ();
     muscle_init ();
     complain_init ();
-    trace_flag = trace_none;
-    report_flag = report_none;
-    feature_flag = feature_caret;
-    yacc_flag = defines_flag = graph_flag = xml_flag = false;
-    no_lines_flag = token_table_flag = false;
-    language = &valid_languages[0];
-    language_prio = skeleton_prio = 2;
-    skeleton = nullptr;
-    spec_outfile = spec_file_prefix = nullptr;
-    spec_name_prefix = nullptr;
-    complaint_status = status_none;
+    ts::options_reset ();
   }
 
   void
   TearDown () override
   {
-    for (char **n : {&spec_defines_file, &spec_graph_file, &spec_xml_file,
-                     &spec_verbose_file})
-      drop (n);
-    grammar_file = current_file = nullptr;
+    ts::options_reset ();
     muscle_free ();
     uniqstrs_free ();
-    complaint_status = status_none;
   }
 
   // Parse "quarn ARGS... g.y"; the strings live as long as the test, as

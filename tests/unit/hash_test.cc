@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.hh"
+
 namespace
 {
 // Entries are pointers to keys; a key's bucket is the key modulo the
@@ -415,17 +417,13 @@ TEST (hash, statistics)
   Hash_table *t = key_table ();
   for (size_t i = 0; i < 4; i++)
     hash_insert (t, k[i]);
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&text, &size);
-  hash_print_statistics (t, out);
-  fclose (out);
+  std::string text = test_support::printed (
+    [&] (FILE *out) { hash_print_statistics (t, out); });
   EXPECT_STREQ ("# entries:         4\n"
                 "# buckets:         331\n"
                 "# buckets used:    2 (0.60%)\n"
                 "max bucket length: 3\n",
-                text);
-  free (text);
+                text.c_str ());
   hash_free (t);
 }
 

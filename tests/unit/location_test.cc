@@ -12,25 +12,12 @@
 #include "complain.hh"
 #include "location.hh"
 #include "progname.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
 {
-// Everything written to a temporary stream by PRINT.
-template <typename Print>
-std::string
-printed (Print print)
-{
-  FILE *out = tmpfile ();
-  print (out);
-  std::string res;
-  rewind (out);
-  int c;
-  while ((c = getc (out)) != EOF)
-    res += static_cast<char> (c);
-  fclose (out);
-  return res;
-}
+using test_support::printed;
 
 std::string
 print_string (location loc, unsigned *count = nullptr)
@@ -52,18 +39,12 @@ protected:
     uniqstrs_new ();
     complain_init ();
     complaint_status = status_none;
-    char tmpl[] = "/tmp/location-test-XXXXXX";
-    ASSERT_TRUE (mkdtemp (tmpl));
-    dir = tmpl;
   }
 
   void
   TearDown () override
   {
     cleanup_caret ();
-    for (std::string const &f : files)
-      unlink (f.c_str ());
-    rmdir (dir.c_str ());
     uniqstrs_free ();
   }
 
@@ -71,23 +52,19 @@ protected:
   uniqstr
   file (char const *name, char const *contents)
   {
-    std::string path = dir + "/" + name;
-    FILE *f = fopen (path.c_str (), "w");
-    EXPECT_TRUE (f);
-    fputs (contents, f);
-    fclose (f);
-    files.push_back (path);
+    std::string path = tmp_ / name;
+    test_support::write_file (path, contents);
     return uniqstr_new (path.c_str ());
   }
 
   uniqstr
   path (char const *name)
   {
-    return uniqstr_new ((dir + "/" + name).c_str ());
+    return uniqstr_new ((tmp_ / name).c_str ());
   }
 
-  std::string dir;
-  std::vector<std::string> files;
+  test_support::temp_dir tmp_ {"location-test"};
+  std::string dir = tmp_.path ();
 };
 
 location
@@ -330,7 +307,6 @@ TEST_F (Location, caret_refuses_other_than_regular_files)
 {
   std::string fifo = dir + "/fifo.y";
   ASSERT_EQ (0, mkfifo (fifo.c_str (), 0600));
-  files.push_back (fifo);
   // Neither call may block or echo anything.
   EXPECT_EQ ("", caret (range (uniqstr_new (fifo.c_str ()), 1, 1, 1, 2)));
   EXPECT_EQ ("", caret (range (uniqstr_new (dir.c_str ()), 1, 1, 1, 2)));

@@ -105,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P (Grammars, Lr0Test, testing::ValuesIn (lr0_cases));
 TEST_F (AnalysisTest, AutomatonTraceFollowsTheConstruction)
 {
   trace_flag = trace_automaton;
-  EXPECT_EQ (ts::run_grammar (lr0_cases[0].grammar,
-                              ts::phase_lr0),
+  EXPECT_EQ (ts::run_grammar (lr0_cases[0].grammar, ts::phase_lr0),
              "state_list_append (state = 1, symbol = 0 ($end))\n"
              "Processing state 0 (reached by $end)\n"
              "Entering new_itemsets, state = 0\n"
@@ -134,8 +133,7 @@ TEST_F (AnalysisTest, AutomatonTraceFollowsTheConstruction)
 TEST_F (AnalysisTest, LongChainKeepsTheInvariants)
 {
   int const n = 2000;
-  ts::run_grammar (ts::chain_grammar (n),
-                   ts::phase_lr0);
+  ts::run_grammar (ts::chain_grammar (n), ts::phase_lr0);
   ts::check_automaton ();
   // State 0, its gotos on S and N0, the accepting state, N (n)'s 'y', and
   // for each other link the states after 'x', after 'y' and after the next

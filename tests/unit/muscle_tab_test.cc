@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support.hh"
 #include "uniqstr.hh"
 #include "xmalloc.hh"
 
@@ -40,14 +41,7 @@ protected:
 std::string
 m4_output ()
 {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  muscles_m4_output (out);
-  fclose (out);
-  std::string res (buf, size);
-  free (buf);
-  return res;
+  return test_support::printed (muscles_m4_output);
 }
 
 std::string

@@ -11,25 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "LR0.hh"
 #include "complain.hh"
-#include "conflicts.hh"
-#include "derives.hh"
 #include "files.hh"
 #include "getargs.hh"
 #include "gram.hh"
-#include "ielr.hh"
-#include "lalr.hh"
 #include "muscle-tab.hh"
-#include "nullable.hh"
 #include "progname.hh"
-#include "reader.hh"
-#include "reduce.hh"
-#include "scan-code.hh"
-#include "scan-gram.hh"
-#include "scan-skel.hh"
 #include "symtab.hh"
 #include "system.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 #define obstack_chunk_alloc xmalloc
@@ -37,6 +27,8 @@
 
 namespace
 {
+namespace ts = test_support;
+
 std::string
 muscle (char const *key)
 {
@@ -50,41 +42,11 @@ muscle (std::string const &key)
   return muscle (key.c_str ());
 }
 
-// What PRINT writes on a stream.
-template <typename Print>
-std::string
-printed (Print print)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&text, &size);
-  print (out);
-  fclose (out);
-  std::string res (text, size);
-  free (text);
-  return res;
-}
-
+// The text of the file NAME, "<absent>" when there is none.
 std::string
 file_contents (char const *name)
 {
-  FILE *in = fopen (name, "r");
-  if (!in)
-    return "<absent>";
-  std::string res;
-  for (int c; (c = getc (in)) != EOF;)
-    res += char (c);
-  fclose (in);
-  return res;
-}
-
-void
-write_file (char const *name, std::string const &text)
-{
-  FILE *out = fopen (name, "w");
-  ASSERT_TRUE (out) << name;
-  fputs (text.c_str (), out);
-  fclose (out);
+  return ts::file_text (name).value_or ("<absent>");
 }
 
 // The table writers alone: only the muscle table and format_obstack.
@@ -106,97 +68,33 @@ protected:
 // Each test runs in a temporary directory of its own on a grammar read by
 // the reader and taken through the analysis as a run does, with the
 // option globals of a fresh run.
-class OutputTest : public testing::Test
+class OutputTest : public GrammarTest
 {
 protected:
   void SetUp () override
   {
-    char tmpl[] = "/tmp/quarn-output-XXXXXX";
-    ASSERT_TRUE (mkdtemp (tmpl));
-    dir_ = tmpl;
-    ASSERT_TRUE (getcwd (old_dir_, sizeof old_dir_));
-    ASSERT_EQ (0, chdir (dir_.c_str ()));
-
-    uniqstrs_new ();
-    muscle_init ();
-    complain_init ();
-    complaint_status = status_none;
-    trace_flag = report_flag = feature_flag = 0;
-    yacc_flag = defines_flag = graph_flag = xml_flag = false;
-    no_lines_flag = token_table_flag = false;
-    glr_parser = nondeterministic_parser = false;
-    language = &valid_languages[0];
-    language_prio = skeleton_prio = 2;
-    skeleton = nullptr;
-    spec_outfile = spec_file_prefix = nullptr;
-    spec_name_prefix = nullptr;
-    union_seen = tag_seen = false;
-    default_prec = true;
-    expected_sr_conflicts = expected_rr_conflicts = -1;
-    analysed_ = false;
+    GrammarTest::SetUp ();
     obstack_init (&format_obstack);
   }
 
   void TearDown () override
   {
     obstack_free (&format_obstack, nullptr);
-    if (analysed_)
-      {
-        nullable_free ();
-        derives_free ();
-        tables_free ();
-        states_free ();
-        reduce_free ();
-        conflicts_free ();
-        testing::internal::CaptureStderr ();
-        print_precedence_warnings ();
-        testing::internal::GetCapturedStderr ();
-      }
-    grammar_free ();
-    output_file_names_free ();
-    gram_scanner_free ();
-    muscle_free ();
-    uniqstrs_free ();
-    code_scanner_free ();
-    skel_scanner_free ();
-    cleanup_caret ();
+    GrammarTest::TearDown ();
     unsetenv ("QUARN_PKGDATADIR");
     unsetenv ("M4");
     unsetenv ("QUARN_USE_PUSH_FOR_PULL");
-    ASSERT_EQ (0, chdir (old_dir_));
-    std::string rm = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ (0, system (rm.c_str ()));
   }
 
   // Write TEXT as g.y, read it and run the analysis up to the release of
   // the look-ahead sets, as a run does before the output step; the
   // diagnostics.
-  std::string load (std::string const &text)
+  static std::string load (std::string const &text)
   {
-    write_file ("g.y", text);
-    grammar_file = current_file = uniqstr_new ("g.y");
-    testing::internal::CaptureStderr ();
-    reader ();
-    if (complaint_status != status_complaint)
-      {
-        reduce_grammar ();
-        derives_compute ();
-        nullable_compute ();
-        generate_states ();
-        ielr ();
-        conflicts_solve ();
-        std::vector<state_number> old_to_new (nstates);
-        state_number nstates_old = nstates;
-        state_remove_unreachable_states (old_to_new.data ());
-        lalr_update_state_numbers (old_to_new.data (), nstates_old);
-        conflicts_update_state_numbers (old_to_new.data (), nstates_old);
-        conflicts_print ();
-        tables_generate ();
-        compute_output_file_names ();
-        lalr_free ();
-        analysed_ = true;
-      }
-    return testing::internal::GetCapturedStderr ();
+    return ts::stderr_of ([&] {
+      ts::read_grammar (text, "g.y");
+      ts::run_phases (ts::phase_output_ready);
+    });
   }
 
   void prepare_all ()
@@ -209,9 +107,6 @@ protected:
     prepare ();
   }
 
-  bool analysed_ = false;
-  std::string dir_;
-  char old_dir_[4096];
 };
 
 // The number texts of a table as the writers lay them out.
@@ -428,17 +323,17 @@ TEST_F (OutputTest, CompositeDefinitions)
              "[[  case 1: yy0->val = mrg (*yy0, *yy1); break;\n"
              "  case 2: *yy0 = pm (*yy0, *yy1); break;\n"
              "]])\n\n",
-             printed (merger_output));
+             ts::printed (merger_output));
   EXPECT_EQ ("m4_define([q4_symbol_numbers],\n"
              "[[0], [1], [2], [3], [4], [5], [6], [7], [8], [9], [10], [11], "
              "[12]])\n\n",
-             printed (symbol_numbers_output));
+             ts::printed (symbol_numbers_output));
   // Untyped, then <ival> (NUM), then <val> (e).
   EXPECT_EQ ("m4_define([q4_type_names],\n"
              "[[0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12],\n"
              "[3],\n"
              "[10]])\n\n",
-             printed (type_names_output));
+             ts::printed (type_names_output));
   // Rules 3 (u: 'x') and 5 (u: $@1 'y') have no action; rule 4 is the
   // predicate's.
   EXPECT_EQ ("m4_define([q4_actions], \n"
@@ -454,7 +349,7 @@ TEST_F (OutputTest, CompositeDefinitions)
              "q4_case(8, [q4_syncline(30, [[\"w$][@{x@}@@.y\"]])\n"
              "[    { i (); }]])\n\n"
              "])\n\n",
-             printed (user_actions_output));
+             ts::printed (user_actions_output));
   prepare_rules ();
   EXPECT_EQ ("     0,     0,     1,     1,     0,     2,     0,     2,     0",
              muscle ("merger"));
@@ -467,11 +362,12 @@ TEST_F (OutputTest, CompositeDefinitions)
 TEST_F (OutputTest, EmptyCompositeDefinitions)
 {
   ASSERT_EQ ("", load ("%%\ns: %empty;\n"));
-  EXPECT_EQ ("m4_define([q4_mergers], \n[[]])\n\n", printed (merger_output));
+  EXPECT_EQ ("m4_define([q4_mergers], \n[[]])\n\n",
+             ts::printed (merger_output));
   EXPECT_EQ ("m4_define([q4_type_names],\n[[0, 1, 2, 3, 4]])\n\n",
-             printed (type_names_output));
+             ts::printed (type_names_output));
   EXPECT_EQ ("m4_define([q4_actions], \n[])\n\n",
-             printed (user_actions_output));
+             ts::printed (user_actions_output));
 }
 
 TEST_F (OutputTest, SymbolDefinitions)
@@ -766,7 +662,7 @@ TEST_F (OutputTest, DefinitionStream)
                 + (STREQ (m.value, "@translate") ? translate_text ({})
                                                  : m.value)
                 + "]])\n\n\n";
-  EXPECT_EQ (expected, printed (muscles_output));
+  EXPECT_EQ (expected, ts::printed (muscles_output));
 }
 
 // Runs with a stand-in for the macro processor: a script that records
@@ -778,9 +674,8 @@ protected:
   void SetUp () override
   {
     OutputTest::SetUp ();
-    ASSERT_EQ (0, system ("mkdir -p data/m4lode"));
-    write_file ("data/m4lode/m4lode.m4", "");
-    write_file ("fake-m4", "#!/bin/sh\n"
+    ts::write_file ("data/m4lode/m4lode.m4", "");
+    ts::write_file ("fake-m4", "#!/bin/sh\n"
                            "printf '%s\\n' \"$0\" \"$@\" > args.txt\n"
                            "cat > stdin.txt\n"
                            "printf '@output(out.c@)hello @oline@\\n'\n"
@@ -895,7 +790,7 @@ TEST_F (RunTest, FailedRunsRemoveTheOutputs)
   for (auto const &c : cases)
     {
       ASSERT_EQ ("", load ("%%\ns: %empty;\n"));
-      write_file ("out.c", "old\n");
+      ts::write_file ("out.c", "old\n");
       setenv ("FAKE_M4_STATUS", c.m4_status, 1);
       complaint_status = c.before;
       testing::internal::CaptureStderr ();

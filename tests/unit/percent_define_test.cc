@@ -13,10 +13,13 @@
 #include "getargs.hh"
 #include "progname.hh"
 #include "quotearg.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
 {
+using test_support::stderr_of;
+
 class PercentDefine : public testing::Test
 {
 protected:
@@ -73,16 +76,6 @@ get (char const *variable)
   std::string res = v;
   free (v);
   return res;
-}
-
-// Standard error of BODY.
-template <typename Body>
-std::string
-stderr_of (Body body)
-{
-  testing::internal::CaptureStderr ();
-  body ();
-  return testing::internal::GetCapturedStderr ();
 }
 
 struct definition

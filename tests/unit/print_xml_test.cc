@@ -8,24 +8,9 @@
 #include <string>
 
 #include "output.hh"
+#include "test_support.hh"
 
-namespace
-{
-// Everything BODY writes to its stream.
-template <typename Body>
-std::string
-written (Body body)
-{
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  body (out);
-  fclose (out);
-  std::string res (buf, size);
-  free (buf);
-  return res;
-}
-}
+using test_support::printed;
 
 TEST (PrintXml, escaping)
 {
@@ -64,14 +49,14 @@ TEST (PrintXml, buffers_are_independent)
 
 TEST (PrintXml, indented_lines)
 {
-  EXPECT_EQ ("      <a/>\n", written ([] (FILE *o) { xml_puts (o, 3, "<a/>"); }));
-  EXPECT_EQ ("<a/>\n", written ([] (FILE *o) { xml_puts (o, 0, "<a/>"); }));
-  EXPECT_EQ ("x\n", written ([] (FILE *o) { xml_puts (o, -2, "x"); }));
-  EXPECT_EQ ("  <rule number=\"7\">%s</rule>\n", written ([] (FILE *o) {
+  EXPECT_EQ ("      <a/>\n", printed ([] (FILE *o) { xml_puts (o, 3, "<a/>"); }));
+  EXPECT_EQ ("<a/>\n", printed ([] (FILE *o) { xml_puts (o, 0, "<a/>"); }));
+  EXPECT_EQ ("x\n", printed ([] (FILE *o) { xml_puts (o, -2, "x"); }));
+  EXPECT_EQ ("  <rule number=\"7\">%s</rule>\n", printed ([] (FILE *o) {
               xml_printf (o, 1, "<rule number=\"%d\">%s</rule>", 7, "%s");
             }));
-  EXPECT_EQ ("    ", written ([] (FILE *o) { xml_indent (o, 2); }));
-  EXPECT_EQ ("", written ([] (FILE *o) { xml_indent (o, 0); }));
+  EXPECT_EQ ("    ", printed ([] (FILE *o) { xml_indent (o, 2); }));
+  EXPECT_EQ ("", printed ([] (FILE *o) { xml_indent (o, 0); }));
 }
 
 TEST (PrintXml, data_directory)

@@ -19,73 +19,22 @@
 #include "scan-gram.hh"
 #include "symtab.hh"
 #include "system.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
 {
+namespace ts = test_support;
+
 // Each test runs the reader on files of its own temporary directory, with
 // the option globals as a fresh run has them.
-class ReaderTest : public testing::Test
+class ReaderTest : public GrammarTest
 {
 protected:
-  void SetUp () override
-  {
-    char tmpl[] = "/tmp/quarn-reader-XXXXXX";
-    ASSERT_TRUE (mkdtemp (tmpl));
-    dir_ = tmpl;
-    ASSERT_EQ (0, getcwd (old_dir_, sizeof old_dir_) ? 0 : -1);
-    ASSERT_EQ (0, chdir (dir_.c_str ()));
-
-    uniqstrs_new ();
-    muscle_init ();
-    complain_init ();
-    complaint_status = status_none;
-    trace_flag = report_flag = feature_flag = 0;
-    yacc_flag = defines_flag = no_lines_flag = token_table_flag = false;
-    glr_parser = nondeterministic_parser = false;
-    language = &valid_languages[0];
-    language_prio = skeleton_prio = 2;
-    skeleton = nullptr;
-    spec_outfile = spec_file_prefix = nullptr;
-    spec_name_prefix = nullptr;
-    union_seen = tag_seen = false;
-    default_prec = true;
-    expected_sr_conflicts = expected_rr_conflicts = -1;
-  }
-
-  void TearDown () override
-  {
-    free (spec_defines_file);
-    spec_defines_file = nullptr;
-    grammar_free ();
-    free_merger_functions ();
-    gram_scanner_free ();
-    code_scanner_free ();
-    muscle_free ();
-    uniqstrs_free ();
-    cleanup_caret ();
-    ASSERT_EQ (0, chdir (old_dir_));
-    std::string rm = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ (0, system (rm.c_str ()));
-  }
-
   // Write TEXT as FILE and read it; the diagnostics.
-  std::string read (std::string const &text, char const *file = "g.y")
+  static std::string read (std::string const &text, char const *file = "g.y")
   {
-    std::string f = file;
-    if (f.find ('/') != std::string::npos)
-      {
-        std::string mk = "mkdir -p '" + f.substr (0, f.rfind ('/')) + "'";
-        EXPECT_EQ (0, system (mk.c_str ()));
-      }
-    FILE *out = fopen (file, "w");
-    EXPECT_TRUE (out);
-    fputs (text.c_str (), out);
-    fclose (out);
-    grammar_file = current_file = uniqstr_new (file);
-    testing::internal::CaptureStderr ();
-    reader ();
-    return testing::internal::GetCapturedStderr ();
+    return ts::stderr_of ([&] { ts::read_grammar (text, file); });
   }
 
   // Fresh tables for a further grammar of the same test.
@@ -94,9 +43,6 @@ protected:
     TearDown ();
     SetUp ();
   }
-
-  std::string dir_;
-  char old_dir_[4096];
 };
 
 std::string

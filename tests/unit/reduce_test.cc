@@ -135,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P (Grammars, ReduceTest,
 
 TEST_F (AnalysisTest, ReducePredicatesFollowTheRenumbering)
 {
-  ts::run_grammar (reduce_cases[1].grammar,
-                   ts::phase_reduce);
+  ts::run_grammar (reduce_cases[1].grammar, ts::phase_reduce);
   std::string unused, useless;
   for (symbol_number i = 0; i < ntokens; ++i)
     if (reduce_token_unused_in_grammar (i))
@@ -152,8 +151,7 @@ TEST_F (AnalysisTest, ReducePredicatesFollowTheRenumbering)
 
 TEST_F (AnalysisTest, ReduceFreeResetsTheCounts)
 {
-  ts::run_grammar (reduce_cases[2].grammar,
-                   ts::phase_reduce);
+  ts::run_grammar (reduce_cases[2].grammar, ts::phase_reduce);
   reduce_free ();
   EXPECT_EQ (nuseless_nonterminals, 0);
   EXPECT_EQ (nuseless_productions, 0);
@@ -178,8 +176,7 @@ TEST_F (AnalysisTest, ReduceTraceDumpsTheReducedGrammar)
 TEST_F (AnalysisTest, ReduceTraceIsSilentWithoutUselessSymbols)
 {
   trace_flag = trace_grammar;
-  EXPECT_EQ (ts::run_grammar (reduce_cases[0].grammar,
-                              ts::phase_reduce),
+  EXPECT_EQ (ts::run_grammar (reduce_cases[0].grammar, ts::phase_reduce),
              "");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "getargs.hh"
+#include "test_support.hh"
 
 namespace
 {
@@ -61,14 +62,8 @@ release (relation r, size_t n)
 std::string
 printed (relation r, relation_node n)
 {
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&text, &size);
-  relation_print (r, n, out);
-  fclose (out);
-  std::string res (text, size);
-  free (text);
-  return res;
+  return test_support::printed (
+    [&] (FILE *out) { relation_print (r, n, out); });
 }
 
 struct digraph_case

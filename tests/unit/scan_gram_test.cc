@@ -16,6 +16,7 @@
 #include "parse-gram.hh"
 #include "quotearg.hh"
 #include "system.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
@@ -82,34 +83,6 @@ show_token (int code, GRAM_STYPE const &val, location const &loc)
   return r + show (loc.start) + "-" + show (loc.end);
 }
 
-// Standard error, redirected into a temporary file while alive.
-class stderr_capture
-{
-public:
-  stderr_capture () : file_ (tmpfile ()), saved_ (dup (STDERR_FILENO))
-  {
-    fflush (stderr);
-    dup2 (fileno (file_), STDERR_FILENO);
-  }
-
-  std::string finish ()
-  {
-    fflush (stderr);
-    dup2 (saved_, STDERR_FILENO);
-    close (saved_);
-    std::string r;
-    rewind (file_);
-    for (int c; (c = getc (file_)) != EOF;)
-      r += static_cast<char> (c);
-    fclose (file_);
-    return r;
-  }
-
-private:
-  FILE *file_;
-  int saved_;
-};
-
 struct scan_result
 {
   tokens toks;
@@ -141,15 +114,15 @@ scan (std::string const &text, size_t block = 8192)
   loc.end = loc.start;
   GRAM_STYPE val;
   memset (&val, 0, sizeof val);
-  stderr_capture capture;
-  for (int i = 0; i < 1000; ++i)
-    {
-      int code = gram_lex (&val, &loc);
-      res.toks.push_back (show_token (code, val, loc));
-      if (!code)
-        break;
-    }
-  res.diagnostics = capture.finish ();
+  res.diagnostics = test_support::stderr_of ([&] {
+    for (int i = 0; i < 1000; ++i)
+      {
+        int code = gram_lex (&val, &loc);
+        res.toks.push_back (show_token (code, val, loc));
+        if (!code)
+          break;
+      }
+  });
   gram_scanner_free ();
   fclose (in);
   gram_in = nullptr;

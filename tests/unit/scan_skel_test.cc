@@ -17,6 +17,7 @@
 #include "getargs.hh"
 #include "progname.hh"
 #include "quotearg.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
@@ -46,34 +47,18 @@ struct skel_case
   int trace = trace_none;
 };
 
+// The text of the file P, empty when there is none.
 std::string
 slurp (fs::path const &p)
 {
-  std::string res;
-  if (FILE *f = fopen (p.c_str (), "r"))
-    {
-      int c;
-      while ((c = getc (f)) != EOF)
-        res += static_cast<char> (c);
-      fclose (f);
-    }
-  return res;
-}
-
-void
-spit (fs::path const &p, char const *text)
-{
-  FILE *f = fopen (p.c_str (), "w");
-  ASSERT_TRUE (f);
-  fputs (text, f);
-  fclose (f);
+  return test_support::file_text (p).value_or ("");
 }
 
 class ScanSkel : public testing::Test
 {
 protected:
-  fs::path top;
-  fs::path old_cwd;
+  test_support::temp_dir tmp_ {"scan-skel-test"};
+  fs::path top = tmp_.path ();
 
   void
   SetUp () override
@@ -84,17 +69,13 @@ protected:
     complain_init ();
     complaint_status = status_none;
     grammar_file = current_file = uniqstr_new ("g.y");
-    char templ[] = "/tmp/scan-skel-test-XXXXXX";
-    ASSERT_TRUE (mkdtemp (templ));
-    top = templ;
-    old_cwd = fs::current_path ();
+    tmp_.enter ();
   }
 
   void
   TearDown () override
   {
-    fs::current_path (old_cwd);
-    fs::remove_all (top);
+    tmp_.leave ();
     grammar_file = current_file = nullptr;
     uniqstrs_free ();
   }
@@ -108,7 +89,7 @@ protected:
     fs::path dir = top / ("case" + std::to_string (n));
     fs::create_directory (dir);
     fs::current_path (dir);
-    spit (dir / "in.txt", c.input);
+    test_support::write_file (dir / "in.txt", c.input);
     fflush (nullptr);
     pid_t pid = fork ();
     ASSERT_LE (0, pid);

@@ -20,6 +20,7 @@
 
 #include "fatal-signal.hh"
 #include "progname.hh"
+#include "test_support.hh"
 #include "wait-process.hh"
 
 namespace
@@ -89,13 +90,9 @@ TEST_F (SpawnPipe, BothWays)
 
 TEST_F (SpawnPipe, Redirections)
 {
-  char templ[] = "/tmp/spawn-pipe-test-XXXXXX";
-  ASSERT_TRUE (mkdtemp (templ));
-  fs::path dir = templ;
+  test_support::temp_dir dir ("spawn-pipe-test");
   std::string in = dir / "in", out = dir / "out";
-  FILE *f = fopen (in.c_str (), "w");
-  fputs ("from a file\n", f);
-  fclose (f);
+  test_support::write_file (in, "from a file\n");
   char const *argv[] = {"cat", nullptr};
   int fd[1];
 
@@ -113,7 +110,6 @@ TEST_F (SpawnPipe, Redirections)
                                  nullptr));
   int ofd = open (out.c_str (), O_RDONLY);
   EXPECT_EQ ("to a file\n", read_all (ofd));
-  fs::remove_all (dir);
 }
 
 // How wait_subprocess reads each end of a child, without exit_on_error.
@@ -278,13 +274,10 @@ TEST_F (SpawnPipe, M4WrapperMapsTheOptionAndKeepsTheRest)
 {
   std::string wrapper
     = fs::path (__FILE__).parent_path () / "../../data/m4-wrapper";
-  char templ[] = "/tmp/spawn-pipe-test-XXXXXX";
-  ASSERT_TRUE (mkdtemp (templ));
-  fs::path dir = templ;
+  test_support::temp_dir dir ("spawn-pipe-test");
   std::string shower = dir / "show-args";
-  FILE *f = fopen (shower.c_str (), "w");
-  fputs ("#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done\ncat\n", f);
-  fclose (f);
+  test_support::write_file (
+    shower, "#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done\ncat\n");
   chmod (shower.c_str (), 0755);
   setenv ("QUARN_REAL_M4", shower.c_str (), 1);
   char const *argv[] = {wrapper.c_str (), "--zel", "-I", "/a b/--zel", "",
@@ -299,7 +292,6 @@ TEST_F (SpawnPipe, M4WrapperMapsTheOptionAndKeepsTheRest)
   EXPECT_EQ (0, wait_subprocess (pid, "m4", false, false, true, true,
                                  nullptr));
   unsetenv ("QUARN_REAL_M4");
-  fs::remove_all (dir);
 }
 
 // Shell children that write "hup" into their marker file $1 on SIGHUP;
@@ -344,22 +336,8 @@ all_hung_up (std::vector<std::string> const &markers)
 class SlaveDeathTest : public SpawnPipe
 {
 protected:
-  fs::path dir;
-
-  void
-  SetUp () override
-  {
-    SpawnPipe::SetUp ();
-    char templ[] = "/tmp/spawn-pipe-test-XXXXXX";
-    ASSERT_TRUE (mkdtemp (templ));
-    dir = templ;
-  }
-
-  void
-  TearDown () override
-  {
-    fs::remove_all (dir);
-  }
+  test_support::temp_dir tmp_ {"spawn-pipe-test"};
+  fs::path dir = tmp_.path ();
 
   std::vector<std::string>
   markers (int n)

@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P (Automata, UnreachableTest,
 
 TEST_F (AnalysisTest, TransitionsToFindsTargetsAroundDisabledShifts)
 {
-  ts::run_grammar ("%%\nS: 'a' | 'b' | 'c';\n",
-                   ts::phase_lr0);
+  ts::run_grammar ("%%\nS: 'a' | 'b' | 'c';\n", ts::phase_lr0);
   transitions *t = states[0]->transitions;
   ASSERT_EQ (t->num, 4);
   state *targets[4] = {t->states[0], t->states[1], t->states[2],

@@ -8,19 +8,14 @@
 #include <ctime>
 #include <string>
 
+#include "test_support.hh"
+
 namespace
 {
 std::string
-report ()
+timer_report ()
 {
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&text, &size);
-  timevar_print (out);
-  fclose (out);
-  std::string s (text, size);
-  free (text);
-  return s;
+  return test_support::printed (timevar_print);
 }
 
 // Use about SECONDS of processor time.
@@ -63,7 +58,7 @@ TEST (timevar, off_does_nothing)
   timevar_pop (TV_LR0);
   timevar_stop (TV_FREE);
   timevar_stop (TV_TOTAL);
-  EXPECT_EQ ("", report ());
+  EXPECT_EQ ("", timer_report ());
   EXPECT_FALSE (timevars[TV_READER].used);
   EXPECT_EQ (0.0f, timevars[TV_READER].elapsed.user);
 }
@@ -94,7 +89,7 @@ TEST (timevar, report_layout)
              "   0.40 (10%) wall\n"
              " TOTAL                 :   2.00             0.00          "
              "   4.00\n",
-             report ());
+             timer_report ());
 }
 
 TEST (timevar, nested_timers_charge_the_top_only)
@@ -126,7 +121,7 @@ TEST (timevar, nested_timers_charge_the_top_only)
   EXPECT_GE (timevars[TV_TOTAL].elapsed.wall, 0.1f);
   EXPECT_TRUE (timevars[TV_FREE].used);
 
-  std::string text = report ();
+  std::string text = timer_report ();
   EXPECT_NE (std::string::npos, text.find ("\n reader                :"));
   EXPECT_NE (std::string::npos, text.find ("\n LR(0)                 :"));
   EXPECT_EQ (std::string::npos, text.find ("freeing"));
