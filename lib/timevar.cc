@@ -95,6 +95,18 @@ charge_top ()
   start_time = now;
 }
 
+// The timer TIMEVAR, marked used, for a push or a start: a timer that runs
+// standalone takes neither.
+timevar_def *
+timer_to_use (timevar_id_t timevar)
+{
+  timevar_def *tv = &timevars[timevar];
+  tv->used = 1;
+  if (tv->standalone)
+    abort ();
+  return tv;
+}
+
 float
 share (float part, float whole)
 {
@@ -133,10 +145,7 @@ timevar_push (timevar_id_t timevar)
 {
   if (!timevar_report)
     return;
-  timevar_def *tv = &timevars[timevar];
-  tv->used = 1;
-  if (tv->standalone)
-    abort ();
+  timevar_def *tv = timer_to_use (timevar);
   charge_top ();
   timevar_stack_def *context = unused_stack_instances;
   if (context)
@@ -167,10 +176,7 @@ timevar_start (timevar_id_t timevar)
 {
   if (!timevar_report)
     return;
-  timevar_def *tv = &timevars[timevar];
-  tv->used = 1;
-  if (tv->standalone)
-    abort ();
+  timevar_def *tv = timer_to_use (timevar);
   tv->standalone = 1;
   get_time (&tv->start_time);
 }
