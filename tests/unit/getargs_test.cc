@@ -66,9 +66,7 @@ protected:
   std::string
   parse_stderr (std::vector<std::string> args)
   {
-    ::testing::internal::CaptureStderr ();
-    parse (args);
-    return ::testing::internal::GetCapturedStderr ();
+    return ts::stderr_of ([&] { parse (args); });
   }
 
   std::string
