@@ -20,6 +20,7 @@
 namespace
 {
 namespace ts = test_support;
+using test_support::muscle_value;
 
 // Each test parses a fresh command line over fresh tables.
 class GetargsTest : public ::testing::Test
@@ -67,13 +68,6 @@ protected:
   parse_stderr (std::vector<std::string> args)
   {
     return ts::stderr_of ([&] { parse (args); });
-  }
-
-  std::string
-  muscle (std::string const &key)
-  {
-    char const *v = muscle_find_const (key.c_str ());
-    return v ? v : "(none)";
   }
 
 private:
@@ -198,8 +192,8 @@ TEST_F (GetargsTest, DefineValues)
       char *value = muscle_percent_define_get (c.name);
       EXPECT_STREQ (value, c.value);
       free (value);
-      EXPECT_EQ (muscle ("percent_define_kind(" + n + ")"), c.kind);
-      EXPECT_EQ (muscle ("percent_define_how(" + n + ")"), c.how);
+      EXPECT_EQ (muscle_value ("percent_define_kind(" + n + ")"), c.kind);
+      EXPECT_EQ (muscle_value ("percent_define_how(" + n + ")"), c.how);
       location loc = muscle_percent_define_get_loc (c.name);
       EXPECT_STREQ (loc.start.file, "<command line>");
       EXPECT_EQ (loc.start.line, c.line);
@@ -217,7 +211,7 @@ TEST_F (GetargsTest, LaterDefineReplacesEarlierSilently)
   char *value = muscle_percent_define_get ("api.pure");
   EXPECT_STREQ (value, "false");
   free (value);
-  EXPECT_EQ (muscle ("percent_define_how(api.pure)"), "1");
+  EXPECT_EQ (muscle_value ("percent_define_how(api.pure)"), "1");
   EXPECT_TRUE (muscle_percent_define_flag_if ("locations"));
   EXPECT_EQ (complaint_status, status_none);
 }
@@ -225,7 +219,7 @@ TEST_F (GetargsTest, LaterDefineReplacesEarlierSilently)
 TEST_F (GetargsTest, FileNameMuscleIsEscaped)
 {
   parse ({}, "a$b[c]@\"d.y");
-  EXPECT_EQ (muscle ("file_name"), "\"a$][b@{c@}@@\\\"d.y\"");
+  EXPECT_EQ (muscle_value ("file_name"), "\"a$][b@{c@}@@\\\"d.y\"");
 }
 
 TEST_F (GetargsTest, LanguageSelection)

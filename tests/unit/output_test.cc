@@ -29,18 +29,7 @@ namespace
 {
 namespace ts = test_support;
 
-std::string
-muscle (char const *key)
-{
-  char const *v = muscle_find_const (key);
-  return v ? v : "<none>";
-}
-
-std::string
-muscle (std::string const &key)
-{
-  return muscle (key.c_str ());
-}
+using test_support::muscle_value;
 
 // The text of the file NAME, "<absent>" when there is none.
 std::string
@@ -174,9 +163,9 @@ TEST_F (TableWriterTest, Layout)
   for (auto const &c : cases)
     {
       muscle_insert_int_table ("t", c.data.data (), c.first, c.begin, c.end);
-      EXPECT_EQ (c.text, muscle ("t"));
-      EXPECT_EQ (c.min, muscle ("t_min")) << c.text;
-      EXPECT_EQ (c.max, muscle ("t_max")) << c.text;
+      EXPECT_EQ (c.text, muscle_value ("t"));
+      EXPECT_EQ (c.min, muscle_value ("t_min")) << c.text;
+      EXPECT_EQ (c.max, muscle_value ("t_max")) << c.text;
     }
 }
 
@@ -184,9 +173,9 @@ TEST_F (TableWriterTest, UnsignedTablesCompareUnsigned)
 {
   unsigned const data[] = {4000000000u, 6};
   muscle_insert_unsigned_int_table ("u", data, 5, 0, 2);
-  EXPECT_EQ ("     5,4000000000,     6", muscle ("u"));
-  EXPECT_EQ ("5", muscle ("u_min"));
-  EXPECT_EQ ("4000000000", muscle ("u_max"));
+  EXPECT_EQ ("     5,4000000000,     6", muscle_value ("u"));
+  EXPECT_EQ ("5", muscle_value ("u_min"));
+  EXPECT_EQ ("4000000000", muscle_value ("u_max"));
 }
 
 // The counts and every table of a small grammar.
@@ -254,9 +243,9 @@ TEST_F (OutputTest, GrammarAndAutomatonMuscles)
     {"conflicting_rules_min", "0"},
     {"conflicting_rules_max", "0"},
   };
-  EXPECT_EQ (layout (translate), muscle ("translate"));
+  EXPECT_EQ (layout (translate), muscle_value ("translate"));
   for (auto const &c : cases)
-    EXPECT_EQ (c.value, muscle (c.key)) << c.key;
+    EXPECT_EQ (c.value, muscle_value (c.key)) << c.key;
 }
 
 TEST_F (OutputTest, Tname)
@@ -291,7 +280,7 @@ TEST_F (OutputTest, Tname)
     {
       EXPECT_EQ ("", load (c.grammar));
       prepare_symbols ();
-      EXPECT_EQ (c.tname, muscle ("tname")) << c.grammar;
+      EXPECT_EQ (c.tname, muscle_value ("tname")) << c.grammar;
       TearDown ();
       SetUp ();
     }
@@ -352,11 +341,11 @@ TEST_F (OutputTest, CompositeDefinitions)
              ts::printed (user_actions_output));
   prepare_rules ();
   EXPECT_EQ ("     0,     0,     1,     1,     0,     2,     0,     2,     0",
-             muscle ("merger"));
+             muscle_value ("merger"));
   EXPECT_EQ ("     0,     0,     0,     0,     0,     0,     1,     0,     0",
-             muscle ("immediate"));
+             muscle_value ("immediate"));
   EXPECT_EQ ("     0,     8,     8,     9,    10,    12,    12,    12,    30",
-             muscle ("rline"));
+             muscle_value ("rline"));
 }
 
 TEST_F (OutputTest, EmptyCompositeDefinitions)
@@ -425,8 +414,8 @@ TEST_F (OutputTest, SymbolDefinitions)
     {12, "has_printer", "0"},
   };
   for (auto const &c : cases)
-    EXPECT_EQ (c.value, muscle ("symbol(" + std::to_string (c.symbol) + ", "
-                                + c.word + ")"))
+    EXPECT_EQ (c.value, muscle_value ("symbol(" + std::to_string (c.symbol)
+                                      + ", " + c.word + ")"))
       << c.symbol << " " << c.word;
 }
 
@@ -463,7 +452,7 @@ TEST_F (OutputTest, OptionMuscles)
     {"pkgdatadir", QUARN_PKGDATADIR_DEFAULT},
   };
   for (auto const &c : cases)
-    EXPECT_EQ (c.value, muscle (c.key)) << c.key;
+    EXPECT_EQ (c.value, muscle_value (c.key)) << c.key;
   EXPECT_STREQ ("my/sk\\el.m4", skeleton);
   spec_outfile = nullptr;
 }
@@ -473,12 +462,12 @@ TEST_F (OutputTest, DefaultSkeletonAndNoPrefix)
   ASSERT_EQ ("", load ("%%\ns: %empty;\n"));
   setenv ("QUARN_PKGDATADIR", "/d[a]t$a", 1);
   prepare ();
-  EXPECT_EQ ("<none>", muscle ("prefix"));
-  EXPECT_EQ ("", muscle ("spec_name_prefix"));
-  EXPECT_EQ ("<none>", muscle ("skeleton"));
+  EXPECT_EQ ("<none>", muscle_value ("prefix"));
+  EXPECT_EQ ("", muscle_value ("spec_name_prefix"));
+  EXPECT_EQ ("<none>", muscle_value ("skeleton"));
   EXPECT_STREQ ("c-skel.m4", skeleton);
-  EXPECT_EQ ("1", muscle ("synclines_flag"));
-  EXPECT_EQ ("/d[a]t$a", muscle ("pkgdatadir"));
+  EXPECT_EQ ("1", muscle_value ("synclines_flag"));
+  EXPECT_EQ ("/d[a]t$a", muscle_value ("pkgdatadir"));
 }
 
 TEST_F (OutputTest, UsePushForPull)
@@ -498,7 +487,7 @@ TEST_F (OutputTest, UsePushForPull)
       else
         unsetenv ("QUARN_USE_PUSH_FOR_PULL");
       prepare ();
-      EXPECT_EQ (c.flag, muscle ("use_push_for_pull_flag"))
+      EXPECT_EQ (c.flag, muscle_value ("use_push_for_pull_flag"))
         << (c.env ? c.env : "unset");
     }
 }

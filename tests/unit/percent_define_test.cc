@@ -63,10 +63,9 @@ cmdline (int i)
 }
 
 std::string
-value_of (char const *key)
+value_of (std::string const &key)
 {
-  char const *v = muscle_find_const (key);
-  return v ? v : "<absent>";
+  return test_support::muscle_value (key, "<absent>");
 }
 
 std::string

@@ -25,6 +25,7 @@
 namespace
 {
 namespace ts = test_support;
+using test_support::muscle_value;
 
 // Each test runs the reader on files of its own temporary directory, with
 // the option globals as a fresh run has them.
@@ -44,13 +45,6 @@ protected:
     SetUp ();
   }
 };
-
-std::string
-muscle (char const *key)
-{
-  char const *v = muscle_find_const (key);
-  return v ? v : "<none>";
-}
 
 std::string
 str (char const *s)
@@ -221,7 +215,7 @@ TEST_F (ReaderTest, DirectivesStoreMuscles)
   for (row const &r : rows)
     {
       read (std::string (r.decls) + "\n" + rules_section);
-      EXPECT_EQ (muscle (r.key), r.value) << r.decls;
+      EXPECT_EQ (muscle_value (r.key), r.value) << r.decls;
       reset ();
     }
 }
@@ -232,14 +226,14 @@ TEST_F (ReaderTest, AForcedDefinitionOutranksTheGrammar)
   muscle_percent_define_insert ("api.pure", cmd, muscle_keyword, "false",
                                 MUSCLE_PERCENT_DEFINE_F);
   EXPECT_EQ (read ("%define api.pure true\n%pure-parser\n%%\na: 'a';\n"), "");
-  EXPECT_EQ (muscle ("percent_define(api.pure)"), "false");
-  EXPECT_EQ (muscle ("percent_define_how(api.pure)"), "1");
+  EXPECT_EQ (muscle_value ("percent_define(api.pure)"), "false");
+  EXPECT_EQ (muscle_value ("percent_define_how(api.pure)"), "1");
 }
 
 TEST_F (ReaderTest, TheEpilogueIsKeptAsWritten)
 {
   EXPECT_EQ (read ("%%\na: 'a';\n%%\nint main () { return 0; }\n"), "");
-  EXPECT_EQ (muscle ("epilogue"),
+  EXPECT_EQ (muscle_value ("epilogue"),
              "]q4_syncline(3, [[\"g.y\"]])[\n\nint main () { return 0; }\n");
 }
 
@@ -267,8 +261,8 @@ TEST_F (ReaderTest, ParameterDeclarationsFeedTheirLists)
     {
       EXPECT_EQ (read (std::string (r.decls) + "\n" + rules_section), "")
         << r.decls;
-      EXPECT_EQ (muscle ("lex_param"), r.lex_param) << r.decls;
-      EXPECT_EQ (muscle ("parse_param"), r.parse_param) << r.decls;
+      EXPECT_EQ (muscle_value ("lex_param"), r.lex_param) << r.decls;
+      EXPECT_EQ (muscle_value ("parse_param"), r.parse_param) << r.decls;
       reset ();
     }
 }
@@ -278,7 +272,7 @@ TEST_F (ReaderTest, AParameterWithoutIdentifierIsAnError)
   EXPECT_EQ (read ("%param {int} {*} {1}\n%%\na: 'a';\n"),
              "g.y:1.14-16: error: missing identifier in parameter declaration\n"
              "g.y:1.18-20: error: missing identifier in parameter declaration\n");
-  EXPECT_EQ (muscle ("lex_param"), "[[[int]], [[int]]]");
+  EXPECT_EQ (muscle_value ("lex_param"), "[[[int]], [[int]]]");
 }
 
 // "tag=number" for each symbol in number order, " | " between the tokens

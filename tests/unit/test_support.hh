@@ -626,6 +626,14 @@ token (char const *tag)
   return 0;
 }
 
+// The value of the muscle KEY, ABSENT when there is none.
+inline std::string
+muscle_value (std::string const &key, char const *absent = "<none>")
+{
+  char const *v = muscle_find_const (key.c_str ());
+  return v ? v : absent;
+}
+
 // What WRITE puts in the file that *NAME names (set to FILE first).
 inline std::string
 written_report (char **name, char const *file, void (*write) ())
