@@ -25,18 +25,9 @@
 #include "mbswidth.hh"
 #include "pipe-safer.hh"
 #include "progname.hh"
+#include "test_support.hh"
 #include "xconcat-filename.hh"
 #include "xmalloc.hh"
-
-namespace
-{
-struct Locale
-{
-  bool ok;
-  explicit Locale (char const *name) : ok (setlocale (LC_ALL, name)) {}
-  ~Locale () { setlocale (LC_ALL, "C"); }
-};
-}
 
 TEST (c_ctype, classes_match_ascii_definitions)
 {
@@ -124,7 +115,7 @@ TEST (mbswidth, unibyte_locale)
 
 TEST (mbswidth, utf8_locale)
 {
-  Locale utf8 ("C.UTF-8");
+  test_support::scoped_locale utf8 ("C.UTF-8");
   ASSERT_TRUE (utf8.ok);
   struct
   {

@@ -8,16 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "test_support.hh"
+
 namespace
 {
-// Runs a test body under another locale and puts "C" back.
-struct Locale
-{
-  bool ok;
-  explicit Locale (char const *name) : ok (setlocale (LC_ALL, name)) {}
-  ~Locale () { setlocale (LC_ALL, "C"); }
-};
-
 std::string
 quoted (quoting_style style, std::string const &arg, int flags = 0,
         char ch = 0)
@@ -43,7 +37,7 @@ struct Case
 };
 
 void
-check (Case const *cases, size_t n)
+check_cases (Case const *cases, size_t n)
 {
   for (size_t i = 0; i < n; i++)
     EXPECT_EQ (cases[i].expect, quoted (cases[i].style, cases[i].arg,
@@ -98,12 +92,12 @@ TEST (quotearg, styles_in_c_locale)
     {shell_quoting_style, "a*", "'a*'", 0, 0},
     {shell_quoting_style, "a:b", "'a:b'", 0, ':'},
   };
-  check (cases, sizeof cases / sizeof *cases);
+  check_cases (cases, sizeof cases / sizeof *cases);
 }
 
 TEST (quotearg, styles_in_utf8_locale)
 {
-  Locale utf8 ("C.UTF-8");
+  test_support::scoped_locale utf8 ("C.UTF-8");
   ASSERT_TRUE (utf8.ok);
   Case const cases[] = {
     // A two-byte letter passes; an invalid and an incomplete sequence do
@@ -122,7 +116,7 @@ TEST (quotearg, styles_in_utf8_locale)
      "\xe2\x80\x99", 0, 0},
     {literal_quoting_style, "\xff\xc3", "\xff\xc3", 0, 0},
   };
-  check (cases, sizeof cases / sizeof *cases);
+  check_cases (cases, sizeof cases / sizeof *cases);
 }
 
 TEST (quotearg, quote_marks_follow_the_options)
@@ -130,7 +124,7 @@ TEST (quotearg, quote_marks_follow_the_options)
   quoting_options saved = quote_quoting_options;
   EXPECT_STREQ ("'name'", quote ("name"));
   {
-    Locale utf8 ("C.UTF-8");
+    test_support::scoped_locale utf8 ("C.UTF-8");
     ASSERT_TRUE (utf8.ok);
     EXPECT_STREQ ("\xe2\x80\x98name\xe2\x80\x99", quote ("name"));
     // The start-up choice for LC_CTYPE=C: apostrophes in any locale.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,17 @@ stderr_of (Body body)
   body ();
   return testing::internal::GetCapturedStderr ();
 }
+
+// While alive, the locale NAME (OK tells whether it exists); "C" again
+// after.
+struct scoped_locale
+{
+  bool ok;
+  explicit scoped_locale (char const *name) : ok (setlocale (LC_ALL, name))
+  {
+  }
+  ~scoped_locale () { setlocale (LC_ALL, "C"); }
+};
 
 // A fresh directory under /tmp, removed with its contents at the end of
 // its life; while entered, the current directory.
