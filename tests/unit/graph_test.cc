@@ -150,39 +150,23 @@ digraph "g.y"
 }
 )EOF";
 
-struct graph_case
-{
-  char const *name;
-  char const *grammar;
-  int report;
-  char const *expected;
-};
-
-void
-PrintTo (graph_case const &c, std::ostream *os)
-{
-  *os << c.name;
-}
-
 class GraphTest : public ReportTest,
-                  public testing::WithParamInterface<graph_case>
+                  public testing::WithParamInterface<report_case>
 {
 };
 
 TEST_P (GraphTest, WholeGraph)
 {
-  graph_case const &c = GetParam ();
+  report_case const &c = GetParam ();
   analyse (c.grammar, c.report);
   EXPECT_EQ (written_report (&spec_graph_file, "g.dot", print_graph), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (
   Grammars, GraphTest,
-  testing::Values (graph_case {"calc_states", calc, report_states,
-                               calc_states},
-                   graph_case {"dangling_all", dangling, report_all,
-                               dangling_all}),
-  [] (testing::TestParamInfo<graph_case> const &info) {
-    return std::string (info.param.name);
-  });
+  testing::Values (report_case {"calc_states", calc, report_states,
+                                calc_states},
+                   report_case {"dangling_all", dangling, report_all,
+                                dangling_all}),
+  report_case_name);
 } // namespace

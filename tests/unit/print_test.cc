@@ -529,20 +529,6 @@ State 4
     $default  accept
 )EOF";
 
-struct report_case
-{
-  char const *name;
-  char const *grammar;
-  int report;
-  char const *expected;
-};
-
-void
-PrintTo (report_case const &c, std::ostream *os)
-{
-  *os << c.name;
-}
-
 class TextReportTest : public ReportTest,
                        public testing::WithParamInterface<report_case>
 {
@@ -567,9 +553,7 @@ INSTANTIATE_TEST_SUITE_P (
                  report_states | report_lookahead_tokens,
                  dangling_lookaheads},
     report_case {"accepting_all", accepting, report_all, accepting_all}),
-  [] (testing::TestParamInfo<report_case> const &info) {
-    return std::string (info.param.name);
-  });
+  report_case_name);
 
 // Lines of the cross-reference break before they pass column 65, and the
 // rule lists of a nonterminal start on their own line.

@@ -658,6 +658,29 @@ written_report (char **name, char const *file, void (*write) ())
   return res.value_or ("");
 }
 
+// A report of GRAMMAR under the report words REPORT, as a test parameter
+// named NAME.
+struct report_case
+{
+  char const *name;
+  char const *grammar;
+  int report;
+  char const *expected;
+};
+
+inline void
+PrintTo (report_case const &c, std::ostream *os)
+{
+  *os << c.name;
+}
+
+// The name of the test of a report_case.
+inline std::string
+report_case_name (testing::TestParamInfo<report_case> const &info)
+{
+  return info.param.name;
+}
+
 // Precedence resolving every conflict, with a %nonassoc error, a %prec
 // token, the error token and a string alias.
 constexpr char calc[] = R"(%token NUM "number"
