@@ -551,15 +551,21 @@ output_skeleton ()
 }
 
 void
-output ()
+output_prepare ()
 {
-  obstack_init (&format_obstack);
   prepare_symbols ();
   prepare_rules ();
   prepare_states ();
   prepare_actions ();
   prepare_symbol_definitions ();
   prepare ();
+}
+
+void
+output ()
+{
+  obstack_init (&format_obstack);
+  output_prepare ();
   output_skeleton ();
   // The skeleton's outputs of a failed run are not to be trusted.
   if (complaint_status != status_none)

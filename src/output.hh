@@ -57,6 +57,9 @@ void prepare_symbol_definitions ();
 // The option, file-name, skeleton and data-directory muscles; sets
 // skeleton to the language's when none was chosen.
 void prepare ();
+// All the steps above in their order: every muscle that the skeleton
+// reads.
+void output_prepare ();
 
 // The definition stream: "m4_init()\n", the four composite definitions,
 // then every muscle of the table.

@@ -85,17 +85,6 @@ protected:
       ts::run_phases (ts::phase_output_ready);
     });
   }
-
-  void prepare_all ()
-  {
-    prepare_symbols ();
-    prepare_rules ();
-    prepare_states ();
-    prepare_actions ();
-    prepare_symbol_definitions ();
-    prepare ();
-  }
-
 };
 
 // The number texts of a table as the writers lay them out.
@@ -500,7 +489,7 @@ TEST_F (OutputTest, DefinitionStream)
   muscle_free ();
   muscle_init ();
   setenv ("QUARN_PKGDATADIR", "/d[a]ta", 1);
-  prepare_all ();
+  output_prepare ();
   std::string expected = "m4_init()\n"
                          "m4_define([q4_mergers], \n[[]])\n\n"
                          "m4_define([q4_symbol_numbers],\n"
