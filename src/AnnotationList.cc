@@ -57,23 +57,6 @@ contribution_token (AnnotationList const *self, ContributionIndex ci)
     ->number;
 }
 
-// The rule of the item at ritem position ITEM.
-rule *
-item_rule (item_number item)
-{
-  item_number const *p = &ritem[item];
-  while (!item_number_is_rule_number (*p))
-    ++p;
-  return &rules[item_number_as_rule_number (*p)];
-}
-
-// The dot of the item at ITEM stands right after its rule's first symbol.
-bool
-item_after_first_symbol (item_number item)
-{
-  return item_number_is_rule_number (ritem[item - 2]);
-}
-
 // The order of two annotations of one state: negative when SELF comes
 // first (larger inadequacy id; then, at the first contribution that
 // differs, an always-contribution before a set, and the set that lacks an

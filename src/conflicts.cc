@@ -338,6 +338,17 @@ conflicts_update_state_numbers (state_number old_to_new[],
       conflicts[old_to_new[i]] = conflicts[i];
 }
 
+void
+conflicts_remove_unreachable_states ()
+{
+  state_number nstates_old = nstates;
+  state_number *old_to_new = XNMALLOC<state_number> (nstates);
+  state_remove_unreachable_states (old_to_new);
+  lalr_update_state_numbers (old_to_new, nstates_old);
+  conflicts_update_state_numbers (old_to_new, nstates_old);
+  free (old_to_new);
+}
+
 int
 conflicts_total_count ()
 {

@@ -34,6 +34,9 @@ void conflicts_free ();
 // marks a removed state.
 void conflicts_update_state_numbers (state_number old_to_new[],
                                      state_number nstates_old);
+// Remove the states that resolution made unreachable and renumber what
+// refers to states: the states, the goto maps and `conflicts'.
+void conflicts_remove_unreachable_states ();
 
 // Report the conflicts that remain, against %expect and %expect-rr.
 void conflicts_print ();

@@ -66,6 +66,21 @@ rule_rhs_length (rule const *r)
   return res;
 }
 
+rule *
+item_rule (item_number item)
+{
+  item_number const *p = &ritem[item];
+  while (!item_number_is_rule_number (*p))
+    ++p;
+  return &rules[item_number_as_rule_number (*p)];
+}
+
+bool
+item_after_first_symbol (item_number item)
+{
+  return item_number_is_rule_number (ritem[item - 2]);
+}
+
 int
 ritem_longest_rhs ()
 {

@@ -106,6 +106,12 @@ bool rule_useless_in_parser_p (rule const *r);
 
 // Number of right-hand-side symbols.
 int rule_rhs_length (rule const *r);
+
+// The rule of the item at ritem position ITEM: the one whose end follows it.
+rule *item_rule (item_number item);
+// The dot of the item at ITEM (at least 2) stands right after its rule's
+// first symbol.
+bool item_after_first_symbol (item_number item);
 // The largest rule_rhs_length over the useful rules.
 int ritem_longest_rhs ();
 

@@ -66,24 +66,6 @@ trace_ielr_p ()
   return trace_flag & trace_ielr;
 }
 
-// The rule of the item at ritem position ITEM.
-rule *
-item_rule (item_number item)
-{
-  item_number const *p = &ritem[item];
-  while (!item_number_is_rule_number (*p))
-    ++p;
-  return &rules[item_number_as_rule_number (*p)];
-}
-
-// The dot of the item at ITEM (at least 2) stands right after its rule's
-// first symbol.
-bool
-item_after_first_symbol (item_number item)
-{
-  return item_number_is_rule_number (ritem[item - 2]);
-}
-
 // The index in P's kernel of the item at ritem position ITEM.
 size_t
 predecessor_item_find (state const *p, item_number item)
@@ -144,18 +126,6 @@ ielr_compute_ritem_sees_lookahead_set ()
       debug_bitset (res);
       fputs ("\n", stderr);
     }
-  return res;
-}
-
-// A new row holding EDGES and the terminator, or null when there are none.
-relation_nodes
-relation_row (std::vector<relation_node> const &edges)
-{
-  if (edges.empty ())
-    return nullptr;
-  relation_nodes res = XNMALLOC<relation_node> (edges.size () + 1);
-  std::copy (edges.begin (), edges.end (), res);
-  res[edges.size ()] = RELATION_END;
   return res;
 }
 
@@ -312,9 +282,7 @@ ielr_compute_auxiliary_tables (bitsetv *follow_kernel_itemsp,
   ielr_compute_follow_kernel_items (ritem_sees_lookahead_set, edges,
                                     follow_kernel_itemsp);
   ielr_compute_always_follows (&edges, edge_counts, always_followsp);
-  for (goto_number i = 0; i < ngotos; ++i)
-    free (edges[i]);
-  free (edges);
+  relation_free (edges, ngotos);
   free (edge_counts);
   bitset_free (ritem_sees_lookahead_set);
   if (predecessorsp)
@@ -827,23 +795,6 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
   state_lists_free (first_state);
 }
 
-void
-goto_maps_free ()
-{
-  free (goto_map);
-  free (from_state);
-  free (to_state);
-  goto_map = nullptr;
-  from_state = to_state = nullptr;
-}
-
-void
-goto_follows_free ()
-{
-  bitsetv_free (goto_follows);
-  goto_follows = nullptr;
-}
-
 // What the splitting phases hand to each other.
 struct ielr_tables
 {
@@ -897,7 +848,7 @@ ielr_phase2 (LrType lr_type, ielr_tables *t)
         free (t->predecessors[i]);
       free (t->predecessors);
       t->predecessors = nullptr;
-      goto_follows_free ();
+      lalr_goto_follows_free ();
       lalr_free ();
     }
   timevar_pop (TV_IELR_PHASE2);
@@ -929,13 +880,13 @@ void
 ielr_phase4 (LrType lr_type)
 {
   timevar_push (TV_IELR_PHASE4);
-  goto_maps_free ();
+  lalr_goto_maps_free ();
   if (lr_type == LR_TYPE__CANONICAL_LR)
     set_goto_map ();
   else
     {
       lalr ();
-      goto_follows_free ();
+      lalr_goto_follows_free ();
     }
   timevar_pop (TV_IELR_PHASE4);
 }
@@ -965,7 +916,7 @@ ielr ()
     {
       timevar_push (TV_LALR);
       lalr ();
-      goto_follows_free ();
+      lalr_goto_follows_free ();
       timevar_pop (TV_LALR);
       return;
     }

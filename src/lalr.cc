@@ -58,26 +58,6 @@ state_lookahead_tokens_count (state *s, bool default_reduction_only_for_accept)
   return 0;
 }
 
-// A new row holding EDGES and the terminator, or null when there are none.
-relation_nodes
-relation_row (std::vector<goto_number> const &edges)
-{
-  if (edges.empty ())
-    return nullptr;
-  relation_nodes res = XNMALLOC<relation_node> (edges.size () + 1);
-  std::copy (edges.begin (), edges.end (), res);
-  res[edges.size ()] = RELATION_END;
-  return res;
-}
-
-void
-relation_free (relation r, relation_node n)
-{
-  for (relation_node i = 0; i < n; ++i)
-    free (r[i]);
-  free (r);
-}
-
 // The direct reads of every goto into goto_follows, propagated over the
 // reads relation: a goto reads what its target shifts and what the gotos
 // on nullable nonterminals from its target read.
@@ -394,4 +374,22 @@ lalr_free ()
     states[s]->reductions->lookahead_tokens = nullptr;
   bitsetv_free (LA);
   LA = nullptr;
+}
+
+void
+lalr_goto_maps_free ()
+{
+  free (goto_map);
+  free (from_state);
+  free (to_state);
+  goto_map = nullptr;
+  from_state = to_state = nullptr;
+  ngotos = 0;
+}
+
+void
+lalr_goto_follows_free ()
+{
+  bitsetv_free (goto_follows);
+  goto_follows = nullptr;
 }

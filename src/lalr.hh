@@ -45,6 +45,12 @@ extern size_t nLA;
 void lalr ();
 // Release the look-ahead sets; every state's lookahead_tokens becomes null.
 void lalr_free ();
+// Release goto_map, from_state and to_state; ngotos becomes 0.  The table
+// builder calls it once the goto columns exist, the state splitting before
+// it numbers the gotos of the split automaton.
+void lalr_goto_maps_free ();
+// Release goto_follows, which only the look-ahead phase reads.
+void lalr_goto_follows_free ();
 
 // Mark the states that need no look-ahead consistent and give the others
 // their sets; reads lr.default-reduction.

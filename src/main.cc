@@ -54,19 +54,6 @@ locale_init ()
     set_quoting_style (&quote_quoting_options, locale_quoting_style);
 }
 
-// Remove the states that conflict resolution made unreachable, and
-// renumber what refers to states.
-void
-remove_unreachable_states ()
-{
-  state_number nstates_old = nstates;
-  state_number *old_to_new = XNMALLOC<state_number> (nstates);
-  state_remove_unreachable_states (old_to_new);
-  lalr_update_state_numbers (old_to_new, nstates_old);
-  conflicts_update_state_numbers (old_to_new, nstates_old);
-  free (old_to_new);
-}
-
 // The end of every run, complete or stopped early: the timing report,
 // the caret display's file, and the exit status.
 int
@@ -131,7 +118,7 @@ main (int argc, char *argv[])
   timevar_push (TV_CONFLICTS);
   conflicts_solve ();
   if (!muscle_percent_define_flag_if ("lr.keep-unreachable-state"))
-    remove_unreachable_states ();
+    conflicts_remove_unreachable_states ();
   conflicts_print ();
   timevar_pop (TV_CONFLICTS);
 

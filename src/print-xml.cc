@@ -175,7 +175,7 @@ print_xml_core (FILE *out, int level, state const *s)
   for (size_t i = 0; i < nitemset; ++i)
     {
       item_number const *dot = ritem + itemset[i];
-      rule const *r = print_item_rule (itemset[i]);
+      rule const *r = item_rule (itemset[i]);
       int point = int (dot - r->rhs);
       if (*dot < 0 && s->reductions->lookahead_tokens
           && state_reduction_find (s, r) != -1)

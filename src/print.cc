@@ -181,7 +181,7 @@ print_core (FILE *out, state const *s)
   for (size_t i = 0; i < snritems; ++i)
     {
       item_number const *dot = ritem + sitems[i];
-      rule const *r = print_item_rule (sitems[i]);
+      rule const *r = item_rule (sitems[i]);
       rule_lhs_print (r, previous_lhs, out);
       previous_lhs = r->lhs;
       for (item_number const *sp1 = r->rhs; sp1 < dot; ++sp1)
@@ -360,15 +360,6 @@ print_state_items (state const *s, item_number const **items, size_t *n)
       *items = itemset;
       *n = nitemset;
     }
-}
-
-rule const *
-print_item_rule (item_number item)
-{
-  item_number const *sp = ritem + item;
-  while (*sp >= 0)
-    ++sp;
-  return &rules[item_number_as_rule_number (*sp)];
 }
 
 rule const *

@@ -17,8 +17,6 @@ void print_results ();
 // or with the item-set report its closure (in `itemset').
 void print_state_items (state const *s, item_number const **items,
                         size_t *n);
-// The rule of ITEM: the one whose end follows it in ritem.
-rule const *print_item_rule (item_number item);
 // The default reduction of S as yydefact gives it, or null.
 rule const *print_default_reduction (state const *s);
 // TAKEN := the tokens of S's enabled shifts and %nonassoc errors.

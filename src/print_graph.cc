@@ -97,7 +97,7 @@ print_core (state const *s, FILE *fgraph)
   symbol const *previous_lhs = nullptr;
   for (size_t i = 0; i < snritems; ++i)
     {
-      rule const *r = print_item_rule (sitems[i]);
+      rule const *r = item_rule (sitems[i]);
       append_item (&label, s, sitems[i], r, previous_lhs);
       previous_lhs = r->lhs;
     }

@@ -1,11 +1,31 @@
-// Relations over numbered nodes: the digraph traversal that propagates sets
-// along the edges, transposition, and the trace print.
+// Relations over numbered nodes: building and releasing rows, the digraph
+// traversal that propagates sets along the edges, transposition, and the
+// trace print.
 #include "relation.hh"
 
-#include <vector>
+#include <algorithm>
 
 #include "getargs.hh"
 #include "system.hh"
+
+relation_nodes
+relation_row (std::vector<relation_node> const &edges)
+{
+  if (edges.empty ())
+    return nullptr;
+  relation_nodes res = XNMALLOC<relation_node> (edges.size () + 1);
+  std::copy (edges.begin (), edges.end (), res);
+  res[edges.size ()] = RELATION_END;
+  return res;
+}
+
+void
+relation_free (relation r, relation_node n)
+{
+  for (relation_node i = 0; i < n; ++i)
+    free (r[i]);
+  free (r);
+}
 
 void
 relation_print (relation r, relation_node size, FILE *out)
@@ -150,9 +170,7 @@ relation_transpose (relation *R_arg, relation_node n)
       for (relation_node j = 0; r[i][j] != RELATION_END; ++j)
         *end[r[i][j]]++ = i;
 
-  for (relation_node i = 0; i < n; ++i)
-    free (r[i]);
-  free (r);
+  relation_free (r, n);
 
   *R_arg = new_R;
   if (trace_flag & trace_sets)

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <vector>
 
 #include "bitsetv.hh"
 
@@ -17,6 +18,11 @@ constexpr relation_node RELATION_END = UINT_MAX;
 typedef relation_node *relation_nodes;
 // One row per node, by node number; the relation owns its rows.
 typedef relation_nodes *relation;
+
+// A new row holding EDGES and the terminator, or null when there are none.
+relation_nodes relation_row (std::vector<relation_node> const &edges);
+// Release the N rows of R and R itself.
+void relation_free (relation r, relation_node n);
 
 // For each node "%3lu: " and "%3lu " per target, a newline; then one more.
 void relation_print (relation r, relation_node size, FILE *out);

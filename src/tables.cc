@@ -603,11 +603,7 @@ tables_generate ()
   token_actions ();
   goto_actions ();
 
-  free (goto_map);
-  free (from_state);
-  free (to_state);
-  goto_map = nullptr;
-  from_state = to_state = nullptr;
+  lalr_goto_maps_free ();
 
   sort_actions ();
   pack_table ();

@@ -347,7 +347,7 @@ TEST_F (LalrTest, UpdateStateNumbersDropsGotosOfRemovedStates)
   goto_number ngotos_old = ngotos;
   state_number removed = state_of ("y: 'c' 'a' . z")->number;
   ASSERT_LT (removed, nstates);
-  remove_unreachable_states ();
+  conflicts_remove_unreachable_states ();
   EXPECT_EQ (nstates, nstates_old - 3);
   EXPECT_EQ (ngotos, ngotos_old - 1);
   check_goto_maps ();

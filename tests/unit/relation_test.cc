@@ -51,14 +51,6 @@ contents (relation r, size_t n)
   return res;
 }
 
-void
-release (relation r, size_t n)
-{
-  for (size_t i = 0; i < n; ++i)
-    free (r[i]);
-  free (r);
-}
-
 std::string
 printed (relation r, relation_node n)
 {
@@ -100,7 +92,7 @@ TEST_P (Digraph, PropagatesAlongEdges)
     }
   EXPECT_EQ (contents (r, n), c.edges);
   bitsetv_free (f);
-  release (r, n);
+  relation_free (r, n);
 }
 
 digraph_case const digraph_cases[] = {
@@ -151,7 +143,7 @@ TEST_P (Transpose, ReversesEveryEdge)
   relation r = make (c.edges);
   relation_transpose (&r, relation_node (n));
   EXPECT_EQ (contents (r, n), c.expected);
-  release (r, n);
+  relation_free (r, n);
 }
 
 transpose_case const transpose_cases[] = {
@@ -180,7 +172,18 @@ TEST (Relation, PrintAndTransposeTrace)
                   "  0: \n  1: \n  2:   0 \n\n"
                   "relation_transpose: output\n"
                   "  0:   2 \n  1: \n  2: \n\n");
-  release (r, 3);
+  relation_free (r, 3);
+}
+
+// A row holds its edges in order and the terminator; no edges, no row.
+TEST (Relation, RowOfEdges)
+{
+  EXPECT_EQ (relation_row ({}), nullptr);
+  relation r = static_cast<relation> (malloc (2 * sizeof (relation_nodes)));
+  r[0] = relation_row ({3, 0, 3});
+  r[1] = relation_row ({});
+  EXPECT_EQ (contents (r, 2), (rows{{3, 0, 3}, {none}}));
+  relation_free (r, 2);
 }
 
 // A path and a cycle longer than any recursion on the C stack could walk.
@@ -208,7 +211,7 @@ TEST (Relation, LongPathAndCycle)
       EXPECT_TRUE (bitset_test (f[n / 2], 1)) << cycle;
       EXPECT_EQ (bitset_test (f[n - 1], 0), cycle);
       bitsetv_free (f);
-      release (r, n);
+      relation_free (r, n);
     }
 }
 } // namespace

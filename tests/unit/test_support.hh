@@ -221,18 +221,6 @@ run_setup ()
   phase_reached = phase_none;
 }
 
-// Remove the states that conflict resolution made unreachable, and
-// renumber what refers to states.
-inline void
-remove_unreachable_states ()
-{
-  state_number nstates_old = nstates;
-  std::vector<state_number> old_to_new (nstates);
-  state_remove_unreachable_states (old_to_new.data ());
-  lalr_update_state_numbers (old_to_new.data (), nstates_old);
-  conflicts_update_state_numbers (old_to_new.data (), nstates_old);
-}
-
 // Write TEXT as FILE and read it, as a run whose command line names FILE:
 // grammar_file and current_file name it.  Reading starts from empty
 // grammar tables.
@@ -277,7 +265,7 @@ run_phases (phase last)
         case phase_conflicts:
           conflicts_solve ();
           if (!muscle_percent_define_flag_if ("lr.keep-unreachable-state"))
-            remove_unreachable_states ();
+            conflicts_remove_unreachable_states ();
           conflicts_print ();
           break;
         case phase_tables:
@@ -307,11 +295,7 @@ run_release ()
   if (phase_lalr <= phase_reached && phase_reached < phase_output_ready)
     lalr_free ();
   // The table builder releases the goto maps; without it they stay.
-  free (goto_map);
-  free (from_state);
-  free (to_state);
-  goto_map = nullptr;
-  from_state = to_state = nullptr;
+  lalr_goto_maps_free ();
   // Printing the precedence warnings releases the usage records that
   // resolution made.
   if (phase_conflicts <= phase_reached && phase_reached < phase_checks)
