@@ -263,12 +263,17 @@ output_file_name_check (char **file_name, bool source)
     generated_files.push_back ({xstrdup (*file_name), source});
 }
 
+// Only regular files: a name that the skeleton gave may be a device, a
+// FIFO, a directory or a symbolic link, none of which this run made.
 void
 unlink_generated_sources ()
 {
   for (generated_file const &g : generated_files)
-    if (g.is_source)
-      unlink (g.name);
+    {
+      struct stat st;
+      if (g.is_source && lstat (g.name, &st) == 0 && S_ISREG (st.st_mode))
+        unlink (g.name);
+    }
 }
 
 void

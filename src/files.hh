@@ -31,6 +31,7 @@ void output_file_names_free ();
 // Check *FILE_NAME against the grammar file and earlier outputs; on a
 // clash it becomes "/dev/null", else it is registered.
 void output_file_name_check (char **file_name, bool source);
+// Remove the registered sources that are regular files.
 void unlink_generated_sources ();
 
 FILE *xfopen (char const *name, char const *mode);

@@ -27,6 +27,10 @@ lines starting with "#" but not "###" between fields, are comments.
     expect out.c:               a file that must exist with this content
     | ...
     absent: out.c out.h         files that must not exist after the run
+    setup: mkfifo p             a shell command run in the case's directory
+                                before the run (repeatable)
+    check: test -p p            a shell command run there after the run,
+                                which must succeed (repeatable)
 
 A block is the run of lines right after its field line that start with
 "|"; each loses the "|" and one following blank, and ends with a newline.
@@ -70,6 +74,8 @@ class Case:
         self.stdout = None
         self.expect = {}
         self.absent = []
+        self.setup = []
+        self.check = []
 
 
 class ParseError(Exception):
@@ -138,6 +144,8 @@ def parse_cases(path):
             case.status = int(value)
         elif field == "absent":
             case.absent = value.split()
+        elif field in ("setup", "check"):
+            getattr(case, field).append(value)
         else:
             raise ParseError("%s: unknown field: %s" % (where, line))
     return cases
@@ -169,6 +177,8 @@ def run_case(case, quarn, data):
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "w", encoding="utf-8") as f:
                 f.write(text)
+        for command in case.setup:
+            subprocess.run(command, shell=True, cwd=tmp, check=True)
         out = (open(case.stdout_to, "wb") if case.stdout_to
                else subprocess.PIPE)
         try:
@@ -210,6 +220,9 @@ def run_case(case, quarn, data):
         for name in case.absent:
             if os.path.lexists(os.path.join(tmp, name)):
                 problems.append("file %s: should not exist" % name)
+        for command in case.check:
+            if subprocess.run(command, shell=True, cwd=tmp).returncode != 0:
+                problems.append("check failed: %s" % command)
     return problems
 
 
