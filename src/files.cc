@@ -2,6 +2,7 @@
 // that ends the run on failure.
 #include "files.hh"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,23 @@ xfclose (FILE *ptr)
     program_error (EXIT_FAILURE, 0, _("input/output error"));
   if (fclose (ptr) != 0)
     program_error (EXIT_FAILURE, errno, _("cannot close file"));
+}
+
+void
+xcheck_regular_file (char const *name)
+{
+  // stat first: opening a device or a FIFO could block or act on it.
+  struct stat st;
+  int fd = -1;
+  if (stat (name, &st) != 0
+      || (S_ISREG (st.st_mode)
+          && (fd = open (name, O_RDONLY | O_NOCTTY | O_CLOEXEC)) < 0))
+    program_error (EXIT_FAILURE, errno, _("%s: cannot open"),
+                   quotearg_colon (name));
+  if (!S_ISREG (st.st_mode))
+    program_error (EXIT_FAILURE, 0, _("%s: not a regular file"),
+                   quotearg_colon (name));
+  close (fd);
 }
 
 FILE *

@@ -36,6 +36,8 @@ void unlink_generated_sources ();
 
 FILE *xfopen (char const *name, char const *mode);
 void xfclose (FILE *ptr);
+// End the run unless NAME is a regular file that can be read.
+void xcheck_regular_file (char const *name);
 FILE *xfdopen (int fd, char const *mode);
 
 char *concat2 (char const *str1, char const *str2);

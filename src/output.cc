@@ -10,6 +10,7 @@
 #include "files.hh"
 #include "getargs.hh"
 #include "muscle-tab.hh"
+#include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
 #include "scan-code.hh"
@@ -226,6 +227,18 @@ skeleton_path (char const *datadir, char const *name)
 {
   return strchr (name, '/') ? xstrdup (name)
                             : xconcatenated_filename (datadir, name, nullptr);
+}
+
+// The data directory reaches m4 unquoted (the driver includes files from
+// it), so its name must hold no m4 quote.
+void
+check_data_directory (char const *datadir)
+{
+  if (strpbrk (datadir, "[]"))
+    program_error (EXIT_FAILURE, 0,
+                   _("%s: the data directory's name must not contain"
+                     " '[' or ']'"),
+                   quotearg_colon (datadir));
 }
 }
 
@@ -503,8 +516,12 @@ output_skeleton ()
   char *m4quarn = xconcatenated_filename (datadir, "quarn.m4", nullptr);
   char *skel = skeleton_path (datadir, skeleton);
 
-  // Before any child exists: the library must be readable.
-  xfclose (xfopen (m4lode, "r"));
+  // Before any child exists: m4 would stop at a bad name with errors of
+  // its own, or hang on a FIFO or a device.
+  check_data_directory (datadir);
+  char const *inputs[] = {m4lode, m4quarn, skel};
+  for (char const *input : inputs)
+    xcheck_regular_file (input);
 
   if (trace_flag & trace_tools)
     fprintf (stderr, "running: %s %s - %s %s\n", m4, m4lode, m4quarn, skel);
