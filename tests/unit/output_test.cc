@@ -652,7 +652,11 @@ protected:
   void SetUp () override
   {
     OutputTest::SetUp ();
-    ts::write_file ("data/m4lode/m4lode.m4", "");
+    // Every file that m4 reads must exist before it starts.
+    for (char const *name : {"data/m4lode/m4lode.m4", "data/quarn.m4",
+                             "data/c-skel.m4", "data/foo.m4", "foo.m4",
+                             "dir/foo.m4"})
+      ts::write_file (name, "");
     ts::write_file ("fake-m4", "#!/bin/sh\n"
                            "printf '%s\\n' \"$0\" \"$@\" > args.txt\n"
                            "cat > stdin.txt\n"
