@@ -4,9 +4,7 @@
 #
 # Everything up to the output section is read in diversion -1.  Macros
 # whose name starts with q4_ and that this file defines are its own; the
-# others are muscles or come from quarn.m4.  The text and table helpers
-# below are copies of those of c-skel.m4, which only one skeleton of a
-# run can read.
+# others are muscles or come from quarn.m4 and c-family.m4.
 
 m4_if(q4_get([glr_flag]), [1],
       [q4_skeleton_unavailable([GLR parsers are not supported by this data directory])])
@@ -22,53 +20,24 @@ q4_percent_define_default([parse.error], [simple])
 q4_percent_define_default([parse.trace], [false])
 q4_percent_define_check_values([[parse.error], [simple], [verbose]])
 
+# The helpers shared with the C skeleton; they read the defaults above.
+m4_include([c-family.m4])
+
 m4_define([q4_namespace], m4_dquote(q4_percent_define_get([api.namespace])))
 m4_define([q4_class], m4_dquote(q4_percent_define_get([api.parser.class])))
-
-# q4_locations_if(IF-LOCATIONS, [IF-NOT])
-m4_define([q4_locations_if],
-[q4_percent_define_flag_if([locations], [$1], [$2])])
 
 # q4_error_verbose_if(IF-VERBOSE, [IF-NOT]): messages that name the
 # unexpected and the expected tokens.
 m4_define([q4_error_verbose_if],
 [m4_if(q4_percent_define_get([parse.error]), [verbose], [$1], [$2])])
 
-# q4_parse_trace_flag: 1 when the traces are compiled in by default.
-m4_define([q4_parse_trace_flag],
-[q4_percent_define_flag_if([parse.trace], [1], [0])])
-
-# api.value.type names the type of the semantic values, unless its value
-# is one of those of other skeletons ("union", "variant"), which is then
-# left unread and so reported as not used.
-m4_ifdef([q4_percent_define(api.value.type)],
-[m4_if(m4_indir([q4_percent_define(api.value.type)]), [union], [],
-       m4_indir([q4_percent_define(api.value.type)]), [variant], [],
-       [m4_define([_q4_value_type])m4_dnl
-q4_ifset([union_members],
-         [q4_complain_at(q4_percent_define_get_loc([api.value.type]),
-                         [%%define variable %s cannot be used with %%union],
-                         q4_quote_name([api.value.type]))])])])
-
-# q4_token_prefix: put before every token name in the token kinds.
-m4_define([q4_token_prefix], m4_dquote(q4_percent_define_get([api.token.prefix])))
-
 
 ## Parameters.  A list muscle of pairs, each [[DECLARATION]], [[NAME]].
-
-# q4_map_sep_pairs(MACRO, SEPARATOR, PAIR...): MACRO(DECL, NAME) for each
-# pair, with SEPARATOR between two of them.
-m4_define([q4_map_sep_pairs],
-[m4_if([$#], 2, [], [$3], [], [],
-       [_q4_apply_pair([$1], $3)[]m4_if([$#], 3, [],
-         [$2[]q4_map_sep_pairs([$1], [$2], m4_shift(m4_shift(m4_shift($@))))])])])
-m4_define([_q4_apply_pair], [$1($2, $3)])
 
 # q4_parse_params(MACRO, SEPARATOR): the parse parameters through MACRO.
 m4_define([q4_parse_params],
 [q4_ifset([parse_param], [_q4_params([$1], [$2], q4_get([parse_param]))])])
 m4_define([_q4_params], [q4_map_sep_pairs([$1], [$2], $3)])
-m4_define([_q4_pair_decl], [[$1]])
 m4_define([_q4_pair_member], [[    $1;
 ]])
 m4_define([_q4_pair_init], [[$2 ($2)]])
@@ -77,7 +46,6 @@ m4_define([_q4_pair_init], [[$2 ($2)]])
 m4_define([q4_yylex_call],
 [[yylex (&yyla.value]q4_locations_if([[, &yyla.location]])q4_ifset([lex_param],
   [[, ]_q4_params([_q4_pair_name], [[, ]], q4_get([lex_param]))])[)]])
-m4_define([_q4_pair_name], [[$2]])
 
 
 ## Code translation: the macros that the translated actions call.  The
@@ -88,17 +56,6 @@ m4_define([q4_rhs_value],
 [(yystack_@{m4_eval([$1 - $2])@}.value[]m4_ifval([$3], [.$3]))])
 m4_define([q4_lhs_location], [(yylhs.location)])
 m4_define([q4_rhs_location], [(yystack_@{m4_eval([$1 - $2])@}.location)])
-m4_define([q4_dollar_dollar],
-[((*yyvaluep)m4_ifval([$1], [.$1], [_q4_symbol_member]))])
-m4_define([_q4_symbol_member], [])
-m4_define([q4_at_dollar], [(*yylocationp)])
-
-# q4_syncline(LINE, FILE): a line directive for code from the grammar.
-m4_define([q4_syncline], [q4_flag_if([synclines], [[#line ]$1[ ]$2])])
-
-# q4_output_syncline: a line directive back to the output file.
-m4_define([q4_output_syncline], [q4_flag_if([synclines], [[#line @oline@ @ofile@
-]])])
 
 # q4_case(NUMBER, ACTION): one rule's action in the switch of parse.
 m4_define([q4_case],
@@ -107,24 +64,8 @@ m4_define([q4_case],
 ]q4_output_syncline[        break;
 ]])
 
-m4_define([q4_predicate_case],
-[m4_ifdef([_q4_predicate_reported], [],
-[m4_define([_q4_predicate_reported])m4_dnl
-q4_complain([semantic predicates are not supported by this data directory])])])
 
-
-## Text and table helpers.
-
-m4_define([q4_c_string],
-[["]m4_patsubst(m4_dquote([$1]), [\([\\"]\)], [\\\1])["]])
-m4_define([q4_c_identifier],
-[m4_toupper(m4_patsubst(m4_dquote([$1]), [[^][A-Za-z0-9_]], [_]))])
-
-m4_define([q4_user_code],
-[m4_ifdef([q4_$1], [m4_indir([q4_$1])q4_output_syncline[]])])
-m4_define([q4_percent_code],
-[q4_percent_code_ifdef([$1], [q4_percent_code_get([$1])q4_output_syncline[]],
-                       [q4_percent_code_get([$1])])])
+## Table helpers.
 
 # q4_int_type(MIN, MAX): the smallest integer type that holds both.
 m4_define([q4_int_type],
@@ -142,16 +83,10 @@ m4_define([q4_c_table],
   };
 ]])
 
-m4_define([q4_last_symbol], [m4_decr(q4_get([symbols_number]))])
-
 
 ## Symbols.
 
-# q4_symbol_code_cases(KIND): the cases of the switch over symbol numbers
-# that run the symbols' code of KIND (destructor or printer).
-m4_define([q4_symbol_code_cases],
-[m4_for([q4_sym], 0, q4_last_symbol,
-        [q4_symbol_if(q4_sym, [has_$1], [_q4_symbol_code_case(q4_sym, [$1])])])])
+# _q4_symbol_code_case(NUMBER, KIND): one case of q4_symbol_code_cases.
 m4_define([_q4_symbol_code_case],
 [m4_pushdef([_q4_symbol_member],
             q4_symbol_if([$1], [has_type], [m4_dquote([.]q4_symbol([$1], [type]))]))m4_dnl

@@ -4,7 +4,7 @@
 #
 # Everything up to the output section is read in diversion -1.  Macros
 # whose name starts with q4_ and that this file defines are its own; the
-# others are muscles or come from quarn.m4.
+# others are muscles or come from quarn.m4 and c-family.m4.
 
 m4_if(q4_get([glr_flag]), [1],
       [q4_skeleton_unavailable([GLR parsers are not supported by this data directory])])
@@ -25,14 +25,13 @@ q4_percent_define_check_values([[api.pure], [], [true], [false], [full]],
                                [[parse.error], [simple], [verbose]],
                                [[parse.lac], [none], [full]])
 
+# The helpers shared with the C++ skeleton; they read the defaults above.
+m4_include([c-family.m4])
+
 # q4_pure_if(IF-PURE, [IF-NOT]): yylval, yylloc, yychar and yynerrs are
 # local to yyparse; yylex gets pointers to the value and the location.
 m4_define([q4_pure_if],
 [m4_if(q4_percent_define_get([api.pure]), [false], [$2], [$1])])
-
-# q4_locations_if(IF-LOCATIONS, [IF-NOT])
-m4_define([q4_locations_if],
-[q4_percent_define_flag_if([locations], [$1], [$2])])
 
 # q4_error_verbose_flag: 1 for messages that name the unexpected and the
 # expected tokens.
@@ -44,10 +43,6 @@ m4_define([q4_error_verbose_flag],
 m4_define([q4_lac_if],
 [m4_if(q4_percent_define_get([parse.lac]), [full], [$1], [$2])])
 
-# q4_parse_trace_flag: 1 when the traces are compiled in by default.
-m4_define([q4_parse_trace_flag],
-[q4_percent_define_flag_if([parse.trace], [1], [0])])
-
 # The two prefixes: q4_api_prefix replaces "yy" in the external names
 # (yyparse, yylval...), q4_api_PREFIX replaces "YY" in the type and
 # macro names of the header (YYSTYPE, YYDEBUG...).  api.prefix sets both;
@@ -58,42 +53,16 @@ m4_define([q4_api_PREFIX], m4_dquote(m4_toupper(q4_percent_define_get([api.prefi
 [m4_define([q4_api_prefix], m4_dquote(q4_get_or([prefix], [yy])))
 m4_define([q4_api_PREFIX], [YY])])
 
-# api.value.type names the type of the semantic values, unless its value
-# is one of those of other skeletons ("union", "variant"): this skeleton
-# leaves it unread then, so that it is reported as not used.  %union
-# already gives the type.
-m4_ifdef([q4_percent_define(api.value.type)],
-[m4_if(m4_indir([q4_percent_define(api.value.type)]), [union], [],
-       m4_indir([q4_percent_define(api.value.type)]), [variant], [],
-       [m4_define([_q4_value_type])m4_dnl
-q4_ifset([union_members],
-         [q4_complain_at(q4_percent_define_get_loc([api.value.type]),
-                         [%%define variable %s cannot be used with %%union],
-                         q4_quote_name([api.value.type]))])])])
-
-# q4_token_prefix: put before every token name in the token definitions.
-m4_define([q4_token_prefix], m4_dquote(q4_percent_define_get([api.token.prefix])))
-
 
 ## Parameters.  A list muscle of pairs, each [[DECLARATION]], [[NAME]].
 
 # q4_params_decl(LIST): "DECL1, DECL2" from the pairs of LIST.
 m4_define([q4_params_decl], [q4_map_sep_pairs([_q4_pair_decl], [[, ]], $1)])
-m4_define([_q4_pair_decl], [[$1]])
 # q4_params_call(LIST): "NAME1, NAME2".
 m4_define([q4_params_call], [q4_map_sep_pairs([_q4_pair_name], [[, ]], $1)])
-m4_define([_q4_pair_name], [[$2]])
 # q4_params_use(LIST): "YYUSE (NAME1); YYUSE (NAME2);" for unused ones.
 m4_define([q4_params_use], [q4_map_sep_pairs([_q4_pair_use], [], $1)])
 m4_define([_q4_pair_use], [[YYUSE ($2); ]])
-
-# q4_map_sep_pairs(MACRO, SEPARATOR, PAIR...): MACRO(DECL, NAME) for each
-# pair, with SEPARATOR between two of them.
-m4_define([q4_map_sep_pairs],
-[m4_if([$#], 2, [], [$3], [], [],
-       [_q4_apply_pair([$1], $3)[]m4_if([$#], 3, [],
-         [$2[]q4_map_sep_pairs([$1], [$2], m4_shift(m4_shift(m4_shift($@))))])])])
-m4_define([_q4_apply_pair], [$1($2, $3)])
 
 # The parse parameters and the lex parameters, as declarations and as
 # arguments; each one also with a ", " in front when not empty
@@ -136,22 +105,6 @@ m4_define([q4_rhs_value],
 m4_define([q4_lhs_location], [(yyloc)])
 m4_define([q4_rhs_location], [(yylsp@{m4_eval([$2 - $1])@})])
 
-# q4_dollar_dollar([TYPE]), q4_at_dollar: the value and the location of
-# the symbol of a %destructor or %printer; without TYPE, the member of the
-# symbol's own type (_q4_symbol_member, ".TYPE" or nothing).
-m4_define([q4_dollar_dollar],
-[((*yyvaluep)m4_ifval([$1], [.$1], [_q4_symbol_member]))])
-m4_define([_q4_symbol_member], [])
-m4_define([q4_at_dollar], [(*yylocationp)])
-
-# q4_syncline(LINE, FILE): a line directive for code from the grammar.
-m4_define([q4_syncline], [q4_flag_if([synclines], [[#line ]$1[ ]$2])])
-
-# q4_output_syncline: a line directive back to the output file, on a
-# line of its own.
-m4_define([q4_output_syncline], [q4_flag_if([synclines], [[#line @oline@ @ofile@
-]])])
-
 # q4_case(NUMBER, ACTION): one rule's action in the switch of yyparse.
 m4_define([q4_case],
 [[  case $1:
@@ -159,34 +112,8 @@ m4_define([q4_case],
 ]q4_output_syncline[    break;
 ]])
 
-# Semantic predicates belong to GLR parsers.
-m4_define([q4_predicate_case],
-[m4_ifdef([_q4_predicate_reported], [],
-[m4_define([_q4_predicate_reported])m4_dnl
-q4_complain([semantic predicates are not supported by this data directory])])])
 
-
-## Text helpers.
-
-# q4_c_string(TEXT): TEXT between double quotes, its backslashes and
-# double quotes escaped; the result stays quoted.
-m4_define([q4_c_string],
-[["]m4_patsubst(m4_dquote([$1]), [\([\\"]\)], [\\\1])["]])
-
-# q4_c_identifier(TEXT): TEXT with every byte that cannot stand in an
-# identifier made "_", in upper case.
-m4_define([q4_c_identifier],
-[m4_toupper(m4_patsubst(m4_dquote([$1]), [[^][A-Za-z0-9_]], [_]))])
-
-# q4_user_code(KEY): the code muscle KEY and a line directive back to the
-# output, or nothing when the grammar has no such code.
-m4_define([q4_user_code],
-[m4_ifdef([q4_$1], [m4_indir([q4_$1])q4_output_syncline[]])])
-
-# q4_percent_code(QUALIFIER): the %code blocks of QUALIFIER likewise.
-m4_define([q4_percent_code],
-[q4_percent_code_ifdef([$1], [q4_percent_code_get([$1])q4_output_syncline[]],
-                       [q4_percent_code_get([$1])])])
+## Table helpers.
 
 # q4_int_type(MIN, MAX): the smallest integer type that holds both.
 m4_define([q4_int_type],
@@ -209,17 +136,10 @@ m4_define([q4_c_table],
 };
 ]])
 
-# q4_last_symbol: the number of the last symbol.
-m4_define([q4_last_symbol], [m4_decr(q4_get([symbols_number]))])
-
 
 ## Symbols.
 
-# q4_symbol_code_cases(KIND): the cases of the switch over symbol numbers
-# that run the symbols' code of KIND (destructor or printer).
-m4_define([q4_symbol_code_cases],
-[m4_for([q4_sym], 0, q4_last_symbol,
-        [q4_symbol_if(q4_sym, [has_$1], [_q4_symbol_code_case(q4_sym, [$1])])])])
+# _q4_symbol_code_case(NUMBER, KIND): one case of q4_symbol_code_cases.
 m4_define([_q4_symbol_code_case],
 [m4_pushdef([_q4_symbol_member],
             q4_symbol_if([$1], [has_type], [m4_dquote([.]q4_symbol([$1], [type]))]))m4_dnl

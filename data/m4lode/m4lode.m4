@@ -41,8 +41,10 @@ m4_define([m4_traceon], defn([traceon]))
 m4_define([m4_traceoff], defn([traceoff]))
 m4_define([m4___file__], defn([__file__]))
 m4_define([m4___line__], defn([__line__]))
-# Kept under a private name: m4_undivert below takes diversion numbers only.
+# Kept under private names: m4_undivert and m4_include below take
+# diversion numbers and file names of the data directory only.
 m4_define([_m4_undivert], defn([undivert]))
+m4_define([_m4_include], defn([include]))
 
 # Every builtin goes, the removed ones (syscmd, esyscmd, sysval, maketemp,
 # mkstemp, include, sinclude, debugfile, builtin, changequote, changecom...)
@@ -162,6 +164,23 @@ m4_divert(_m4_divert_stack)m4_popdef([_m4_divert_stack])])
 m4_define([m4_undivert],
 [m4_if(m4_regexp([$1], [^[0-9]+$]), 0, [_m4_undivert([$1])],
        [m4_fatal([m4_undivert: not a diversion number: $1])])])
+
+
+## Files of the data directory.
+
+# _m4_datadir: the data directory with its final "/", or nothing when it is
+# the current one: the path by which m4 read this file, without
+# "m4lode/m4lode.m4".  Searching the include path would find a file of the
+# current directory first, so names are joined to this instead.
+m4_define([_m4_datadir],
+          m4_regexp(m4___file__, [^\(.*/\)?m4lode/m4lode\.m4$], [[[\1]]]))
+
+# m4_include(NAME): read the file NAME of the data directory, so that
+# skeletons can share definitions.  A name that could reach another
+# directory (one with a "/" or a "..") is refused, as are "" and ".".
+m4_define([m4_include],
+[m4_if(m4_regexp([$1], [^\.?$\|/\|\.\.]), -1, [_m4_include(_m4_datadir[$1])],
+       [m4_fatal([m4_include: not a file of the data directory: $1])])])
 
 
 ## Start.
