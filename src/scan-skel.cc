@@ -8,6 +8,7 @@
 #include <string>
 
 #include "basename-lgpl.hh"
+#include "c-ctype.hh"
 #include "complain.hh"
 #include "files.hh"
 #include "getargs.hh"
@@ -205,15 +206,51 @@ constexpr complain_kind complain_kinds[] = {
   {"warn", Wother},
 };
 
-// The diagnostic flags of a "@complain(" kind; the skeletons use no other.
+[[noreturn]] void
+fail_for_at_directive_invalid_arg (char const *at_directive_name,
+                                   char const *arg)
+{
+  complain (nullptr, fatal, _("invalid argument %s for %s directive in"
+                              " skeleton"),
+            quote (arg), at_directive_name);
+  abort ();
+}
+
+// The diagnostic flags of a "@complain(" kind; any other kind is a fault
+// of the skeleton.
 warnings
 flag (char const *arg)
 {
   for (complain_kind const &k : complain_kinds)
     if (STREQ (arg, k.name))
       return k.flags;
-  aver (!"valid @complain kind");
-  return Wnone;
+  fail_for_at_directive_invalid_arg ("@complain", arg);
+}
+
+// Whether P starts with an optional "-" and at least one digit, up to END.
+bool
+is_number (char const *p, char const *end)
+{
+  p += *p == '-';
+  if (p == end)
+    return false;
+  for (; p < end; ++p)
+    if (!c_isdigit (*p))
+      return false;
+  return true;
+}
+
+// A boundary word FILE:LINE.COLUMN, checked before it is parsed.
+void
+boundary_from_word (boundary *b, char *word)
+{
+  char *dot = strrchr (word, '.');
+  char *colon = dot ? static_cast<char *> (memrchr (word, ':', dot - word))
+                    : nullptr;
+  if (!colon || !is_number (colon + 1, dot)
+      || !is_number (dot + 1, dot + strlen (dot)))
+    fail_for_at_directive_invalid_arg ("@complain", word);
+  boundary_set_from_string (b, word);
 }
 
 // "@complain(KIND@,START@,END@,MESSAGE@,ARG...@)": a diagnostic, located
@@ -222,15 +259,15 @@ flag (char const *arg)
 void
 at_complain (int argc, char *argv[], char **, int *)
 {
-  warnings w = flag (argv[1]);
   if (argc < 4)
     fail_for_at_directive_too_few_args (argv[0]);
+  warnings w = flag (argv[1]);
   location loc;
   location *locp = nullptr;
   if (*argv[2])
     {
-      boundary_set_from_string (&loc.start, argv[2]);
-      boundary_set_from_string (&loc.end, argv[3]);
+      boundary_from_word (&loc.start, argv[2]);
+      boundary_from_word (&loc.end, argv[3]);
       locp = &loc;
     }
   if (w & silent)

@@ -244,6 +244,38 @@ TEST_F (ScanSkel, DirectiveErrors)
      1},
     {"@output(abc", "",
      "g.y: fatal error: unclosed @output directive in skeleton\n", 1},
+    // A kind or a location that the program does not know is a fault of
+    // the skeleton, never an abort.
+    {"@complain(@)", "",
+     "g.y: fatal error: too few arguments for @complain directive in "
+     "skeleton\n",
+     1},
+    {"@complain(@,@,@,m@)", "",
+     "g.y: fatal error: invalid argument '' for @complain directive in "
+     "skeleton\n",
+     1},
+    {"@complain(bogus@,@,@,m@)", "",
+     "g.y: fatal error: invalid argument 'bogus' for @complain directive in "
+     "skeleton\n",
+     1},
+    {"@complain(complain@,abc@,def@,m@)", "",
+     "g.y: fatal error: invalid argument 'abc' for @complain directive in "
+     "skeleton\n",
+     1},
+    {"@complain(complain@,f.y:1.2@,@,m@)", "",
+     "g.y: fatal error: invalid argument '' for @complain directive in "
+     "skeleton\n",
+     1},
+    {"@complain(warn@,f.y:1.x@,f.y:1.2@,m@)", "",
+     "g.y: fatal error: invalid argument 'f.y:1.x' for @complain directive "
+     "in skeleton\n",
+     1},
+    {"@complain(warn@,f.y:.1@,f.y:1.2@,m@)", "",
+     "g.y: fatal error: invalid argument 'f.y:.1' for @complain directive "
+     "in skeleton\n",
+     1},
+    {"@complain(warn@,a:b.y:-1.-1@,a:b.y:-1.-1@,m@)", "",
+     "a:b.y: warning: m [-Wother]\n", returned},
     {"@basename(a@,", "",
      "g.y: fatal error: unclosed @basename directive in skeleton\n", 1},
   });
