@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <libintl.h>
+#include <new>
 
 #include "progname.hh"
 
@@ -11,4 +12,10 @@ xalloc_die ()
 {
   program_error (exit_failure, 0, "%s", gettext ("memory exhausted"));
   abort ();
+}
+
+void
+xalloc_set_new_handler ()
+{
+  std::set_new_handler (xalloc_die);
 }

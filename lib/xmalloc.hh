@@ -8,6 +8,10 @@
 
 [[noreturn]] void xalloc_die ();
 
+// Make every failing operator new end the run through xalloc_die, as the
+// checked allocators do; called once at start-up.
+void xalloc_set_new_handler ();
+
 void *xmalloc (size_t n);
 void *xzalloc (size_t n);
 void *xcalloc (size_t n, size_t s);

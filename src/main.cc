@@ -70,6 +70,8 @@ int
 main (int argc, char *argv[])
 {
   set_program_name (argv[0]);
+  // A container that cannot grow ends the run as any allocation does.
+  xalloc_set_new_handler ();
   locale_init ();
   // First registered, so it runs after every later exit handler.
   atexit (close_stdout);

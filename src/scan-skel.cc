@@ -109,11 +109,21 @@ struct skel_input
 };
 
 void
-trace_rule (rule r, std::string const &text)
+trace_rule (rule r, char const *text, size_t len)
 {
   if (skel_trace)
-    fprintf (stderr, "--accepting rule at line %ld (\"%s\")\n",
-             static_cast<long> (r), text.c_str ());
+    {
+      fprintf (stderr, "--accepting rule at line %ld (\"",
+               static_cast<long> (r));
+      fwrite (text, 1, len, stderr);
+      fputs ("\")\n", stderr);
+    }
+}
+
+void
+trace_rule (rule r, std::string const &text)
+{
+  trace_rule (r, text.data (), text.size ());
 }
 
 void
@@ -420,6 +430,13 @@ scan_text_at (skel_input &s, std::string &tok)
   fail_for_invalid_at (tok.c_str ());
 }
 
+void
+write_text (char const *text, size_t len)
+{
+  fwrite (text, 1, len, skel_out);
+  trace_rule (rule_text, text, len);
+}
+
 // Text mode: one token; false at the end of the input, where the current
 // output file is closed.
 bool
@@ -444,13 +461,22 @@ scan_text (skel_input &s, std::string &tok)
       trace_rule (rule_newline, "\n");
       return true;
     }
-  tok.clear ();
+  // Plain text goes out in pieces: a line may be longer than memory.
+  char buf[BUFSIZ];
+  size_t len = 0;
   do
-    tok.push_back (static_cast<char> (c));
+    {
+      buf[len++] = static_cast<char> (c);
+      if (len == sizeof buf)
+        {
+          write_text (buf, len);
+          len = 0;
+        }
+    }
   while ((c = s.get ()) != EOF && c != '@' && c != '\n');
   s.unget (c);
-  fwrite (tok.data (), 1, tok.size (), skel_out);
-  trace_rule (rule_text, tok);
+  if (len)
+    write_text (buf, len);
   return true;
 }
 
@@ -488,7 +514,7 @@ scan_argument_at (std::string &tok, int c)
   fail_for_invalid_at (tok.c_str ());
 }
 
-// Argument mode: one token; the input must not end here.
+// Argument mode: one token, grown in place; the input must not end here.
 void
 scan_argument (skel_input &s, std::string &tok)
 {
@@ -497,13 +523,14 @@ scan_argument (skel_input &s, std::string &tok)
     fail_for_unclosed_directive ();
   if (c == '@')
     return scan_argument_at (tok, s.get ());
-  tok.clear ();
+  size_t start = obstack_object_size (&obstack_for_string);
   do
-    tok.push_back (static_cast<char> (c));
+    obstack_1grow (&obstack_for_string, static_cast<char> (c));
   while ((c = s.get ()) != EOF && c != '@');
   s.unget (c);
-  obstack_grow (&obstack_for_string, tok.data (), tok.size ());
-  trace_rule (rule_arg_text, tok);
+  trace_rule (rule_arg_text,
+              static_cast<char *> (obstack_base (&obstack_for_string)) + start,
+              obstack_object_size (&obstack_for_string) - start);
 }
 
 // Separator mode: white space is skipped; anything else starts the next

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -343,6 +344,50 @@ TEST_F (ScanSkel, Trace)
 }
 // A failure to read the macro processor's output ends the run with the
 // scanner's own message and status 2.
+// A stream of one line of SIZE bytes, made as it is read.
+struct long_line
+{
+  size_t left;
+};
+
+ssize_t
+read_long_line (void *cookie, char *buf, size_t size)
+{
+  long_line *l = static_cast<long_line *> (cookie);
+  size_t n = std::min (size, l->left);
+  memset (buf, 'a', n);
+  l->left -= n;
+  return static_cast<ssize_t> (n);
+}
+
+// The peak resident size of this process, in bytes.
+long
+max_rss ()
+{
+  struct rusage ru;
+  getrusage (RUSAGE_SELF, &ru);
+  return ru.ru_maxrss * 1024L;
+}
+
+// Text reaches the output as it comes: a line of 256 MB costs no more
+// than a few pages.
+TEST (ScanSkelDeathTest, LongLineInBoundedMemory)
+{
+  constexpr size_t size = 256u << 20;
+  EXPECT_EXIT (
+    {
+      long_line l{size};
+      FILE *in = fopencookie (&l, "r", {read_long_line, nullptr, nullptr,
+                                        nullptr});
+      long before = max_rss ();
+      if (!freopen ("/dev/null", "w", stdout))
+        _exit (3);
+      scan_skel (in);
+      _exit (max_rss () - before < long (size / 8) ? 0 : 4);
+    },
+    testing::ExitedWithCode (0), "");
+}
+
 TEST (ScanSkelDeathTest, ReadFailure)
 {
   EXPECT_EXIT (scan_skel (fopen ("/dev/null", "w")),

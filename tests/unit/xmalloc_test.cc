@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "progname.hh"
 #include "xmalloc.hh"
@@ -85,4 +86,20 @@ TEST (xmalloc, overflow_is_exhaustion)
   size_t count = 0xAAAAAAAA / 16;
   EXPECT_EXIT (x2nrealloc (xmalloc (16), &count, 16),
                testing::ExitedWithCode (1), message);
+}
+
+// A container that cannot grow ends the run as the checked allocators do.
+TEST (xmallocDeathTest, failing_new_is_memory_exhaustion)
+{
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP () << "the sanitizer's allocator reports such requests itself";
+#endif
+  set_program_name ("quarn");
+  EXPECT_EXIT (
+    {
+      xalloc_set_new_handler ();
+      std::vector<char> v (size_t (1) << 62);
+      v[0] = 1;
+    },
+    testing::ExitedWithCode (1), "^quarn: memory exhausted\n$");
 }
