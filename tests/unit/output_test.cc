@@ -535,7 +535,7 @@ TEST_F (OutputTest, DefinitionStream)
       {"defgoto_max", "1"},
       {"symbol(4, has_destructor)", "0"},
       {"symbol(4, id)", "s"},
-      {"version", "1.0"},
+      {"version", QUARN_VERSION},
       {"immediate_max", "0"},
       {"translate_min", "0"},
       {"symbol(1, is_token)", "0"},

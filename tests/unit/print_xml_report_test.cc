@@ -36,7 +36,7 @@ TEST_F (ReportTest, XmlWholeReport)
   analyse (dangling, report_none, true);
   EXPECT_EQ (xml_report (), R"EOF(<?xml version="1.0"?>
 
-<quarn-xml-report version="1.0" bug-report="bug-quarn@zel.example.org" url="https://zel.example.org/quarn/">
+<quarn-xml-report version=")EOF" QUARN_VERSION R"EOF(" bug-report="bug-quarn@zel.example.org" url="https://zel.example.org/quarn/">
 
   <filename>g.y</filename>
 
