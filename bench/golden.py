@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Golden outputs: every output of quarn on a set of grammars, in every mode.
 
-Usage: golden.py [--quarn BINARY] [--tree DIR] OUTDIR
+Usage: golden.py [--quarn BINARY] [--tree DIR] [--large] OUTDIR
        golden.py --compare OLD NEW
 
 The first form runs quarn on the bundled grammars and on generated ones,
@@ -11,6 +11,9 @@ the standard error (with the automaton, set and IELR traces) into a
 directory of OUTDIR.  Each run happens in its own directory with relative
 names, so that two trees give comparable files.  The second form compares
 two such captures file by file and lists what differs (exit status 1).
+With --large the capture holds instead larger generated grammars (a few
+thousand to tens of thousands of states) in the LALR(1), IELR(1) and
+canonical LR(1) modes, with only the parser and the .output report.
 
 A change made for speed or memory must leave the capture unchanged:
     golden.py --quarn old/build/quarn /tmp/old
@@ -27,6 +30,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import canonical_bench  # noqa: E402
 import lang_bench  # noqa: E402
 
 
@@ -73,11 +77,24 @@ F: 'e' ;
 
 GENERATED = {
     'lang40.y': lang_bench.grammar(40),
+    'canon12.y': canonical_bench.grammar(12),
     'chain200.y': chain(200),
     'mysterious.y': MYSTERIOUS,
     'ielrprec.y': IELR_PREC,
     'conflicts.y': CONFLICTS,
     'lr1.y': LR1,
+}
+
+LARGE = {
+    'lang300.y': lang_bench.grammar(300),
+    'canon200.y': canonical_bench.grammar(200),
+    'chain5000.y': chain(5000),
+}
+
+LARGE_MODES = {
+    'lalr': ['-Dlr.type=lalr'],
+    'ielr': ['-Dlr.type=ielr'],
+    'canonical': ['-Dlr.type=canonical-lr'],
 }
 
 BUNDLED = ['examples/calc.y', 'src/parse-gram.y', 'tests/skeleton/calc.y',
@@ -107,19 +124,22 @@ def grammars(tree):
     return found
 
 
-def capture(quarn, tree, outdir):
+def capture(quarn, tree, outdir, large):
     env = dict(os.environ, LC_ALL='C',
                QUARN_PKGDATADIR=os.path.join(tree, 'data'),
                M4=os.path.join(tree, 'data', 'm4-wrapper'))
-    for name, text in sorted(grammars(tree).items()):
-        for mode, args in sorted(MODES.items()):
+    found = LARGE if large else grammars(tree)
+    modes = LARGE_MODES if large else MODES
+    outputs = (['-v', '-rall'] if large
+               else ['-d', '-v', '-rall', '-x', '-g',
+                     '--trace=automaton,sets,ielr'])
+    for name, text in sorted(found.items()):
+        for mode, args in sorted(modes.items()):
             where = os.path.join(outdir, '%s.%s' % (name, mode))
             os.makedirs(where)
             with open(os.path.join(where, 'g.y'), 'w') as f:
                 f.write(text)
-            cmd = [quarn] + args + ['-d', '-v', '-rall', '-x', '-g',
-                                    '--trace=automaton,sets,ielr',
-                                    '-o', 'out.c', 'g.y']
+            cmd = [quarn] + args + outputs + ['-o', 'out.c', 'g.y']
             proc = subprocess.run(cmd, cwd=where, env=env,
                                   stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE)
@@ -164,6 +184,7 @@ def main():
     parser.add_argument('--tree', default=os.path.dirname(HERE),
                         help='source tree whose data/ and grammars to use')
     parser.add_argument('--compare', action='store_true')
+    parser.add_argument('--large', action='store_true')
     parser.add_argument('dirs', nargs='+')
     opts = parser.parse_args()
     if opts.compare:
@@ -171,7 +192,8 @@ def main():
     outdir = opts.dirs[0]
     if os.path.exists(outdir):
         shutil.rmtree(outdir)
-    capture(os.path.abspath(opts.quarn), os.path.abspath(opts.tree), outdir)
+    capture(os.path.abspath(opts.quarn), os.path.abspath(opts.tree), outdir,
+            opts.large)
     return 0
 
 

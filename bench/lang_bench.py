@@ -69,14 +69,15 @@ def phases(err):
     return found
 
 
-def run(quarn, tree, path, outdir):
-    """The wall time, the peak memory (MB) and the phase times of one run."""
+def run(quarn, tree, path, outdir, args=()):
+    """The wall time, the peak memory (MB) and the phase times of one run
+    with the extra ARGS."""
     env = dict(os.environ, LC_ALL='C')
     if tree:
         env['QUARN_PKGDATADIR'] = os.path.join(tree, 'data')
         env['M4'] = os.path.join(tree, 'data', 'm4-wrapper')
     start = time.monotonic()
-    proc = subprocess.Popen([quarn, '--trace=time', '-o',
+    proc = subprocess.Popen([quarn, '--trace=time'] + list(args) + ['-o',
                              os.path.join(outdir, 'out.c'), path],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             env=env)
