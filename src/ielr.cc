@@ -139,31 +139,28 @@ ielr_compute_internal_follow_edges (bitset ritem_sees_lookahead_set,
 {
   *edgesp = XNMALLOC<relation_nodes> (ngotos);
   *edge_countsp = XCALLOC<int> (ngotos);
-  bitset sources = bitset_create (ngotos, BITSET_ATTR_FIXED);
   std::vector<relation_node> edges;
   for (goto_number i = 0; i < ngotos; ++i)
     {
       symbol_number A = states[to_state[i]]->accessing_symbol;
+      edges.clear ();
       for (rule **rulep = derives[A - ntokens]; *rulep; ++rulep)
         if (bitset_test (ritem_sees_lookahead_set,
                          bitset_bindex ((*rulep)->rhs - ritem)))
           {
             goto_number j = map_goto (from_state[i], (*rulep)->rhs[0]);
-            if (i != j && !bitset_test (sources, j))
-              {
-                bitset_set (sources, j);
-                ++(*edge_countsp)[j];
-              }
+            if (i != j)
+              edges.push_back (relation_node (j));
           }
-      edges.clear ();
-      bitset_iterator iter;
-      bitset_bindex j;
-      BITSET_FOR_EACH (iter, sources, j, 0)
-        edges.push_back (relation_node (j));
+      // The gotos J all leave the source state of I: a row sorted and
+      // without repeats, as a set over the gotos would give, costs only
+      // the rules of A.
+      std::sort (edges.begin (), edges.end ());
+      edges.erase (std::unique (edges.begin (), edges.end ()), edges.end ());
+      for (relation_node j : edges)
+        ++(*edge_countsp)[j];
       (*edgesp)[i] = relation_row (edges);
-      bitset_zero (sources);
     }
-  bitset_free (sources);
   relation_transpose (edgesp, ngotos);
   if (trace_ielr_p ())
     {
