@@ -7,6 +7,7 @@
 #include <obstack.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "AnnotationList.hh"
@@ -37,8 +38,9 @@ struct state_list
   bitset *lookaheads;
   // The node of the LR(0) state whose kernel this state shares.
   state_list *lr0Isocore;
-  // The ring of the isocores of one LR(0) state.
+  // The ring of the isocores of one LR(0) state, both ways.
   state_list *nextIsocore;
+  state_list *prevIsocore;
 };
 
 namespace
@@ -463,6 +465,86 @@ ielr_compute_lookaheads (bitsetv follow_kernel_items, bitsetv always_follows,
     }
 }
 
+// Canonical LR(1) takes an isocore only when its kernel look-ahead sets
+// equal the new ones, and a merge then adds nothing: the isocores of one
+// core that have taken look-aheads have distinct sets that never change.
+// So instead of walking the ring, the isocore is found in an index by core
+// and the contents of the sets (a hash, compared in full on a hit), which
+// finds the one isocore the walk would find.
+//
+// The hash of the NITEMS sets of SETS (null, or entries null or empty
+// for empty sets) of an isocore of CORE.
+size_t
+lookaheads_hash (state_number core, bitset const *sets, size_t nitems)
+{
+  size_t res = size_t (core) * 0x9e3779b97f4a7c15u;
+  if (sets)
+    for (size_t i = 0; i < nitems; ++i)
+      if (sets[i])
+        {
+          bitset_iterator iter;
+          bitset_bindex b;
+          BITSET_FOR_EACH (iter, sets[i], b, 0)
+            res = (res ^ (i * size_t (ntokens) + b)) * 0x100000001b3u;
+        }
+  return res;
+}
+
+// The isocores that have taken look-aheads, by lookaheads_hash.
+std::unordered_multimap<size_t, state_list *> isocore_index;
+
+// Whether the NITEMS sets LOOKAHEADS equal the sets of ISO (where a null
+// array or entry is an empty set).
+bool
+lookaheads_equal_p (state_list const *iso, bitsetv lookaheads, size_t nitems)
+{
+  for (size_t i = 0; i < nitems; ++i)
+    if (!iso->lookaheads || !iso->lookaheads[i])
+      {
+        if (!bitset_empty_p (lookaheads[i]))
+          return false;
+      }
+    else if (!bitset_equal_p (lookaheads[i], iso->lookaheads[i]))
+      return false;
+  return true;
+}
+
+// The isocore of the core of LR0_ISOCORE with the sets LOOKAHEADS, whose
+// hash is HASH, or null.
+state_list *
+isocore_index_find (state_list const *lr0_isocore, size_t hash,
+                    bitsetv lookaheads, size_t nitems)
+{
+  auto range = isocore_index.equal_range (hash);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second->lr0Isocore == lr0_isocore
+        && lookaheads_equal_p (it->second, lookaheads, nitems))
+      return it->second;
+  return nullptr;
+}
+
+// Every isocore that has taken look-aheads is in the index under its own
+// core and sets, once, and nothing else is.
+void
+isocore_index_check (state_list const *first)
+{
+  size_t count = 0;
+  for (state_list const *node = first; node; node = node->next)
+    if (node->recomputedAsSuccessor)
+      {
+        size_t nitems = node->state->nitems;
+        size_t hash = lookaheads_hash (node->lr0Isocore->state->number,
+                                       node->lookaheads, nitems);
+        auto range = isocore_index.equal_range (hash);
+        size_t found = 0;
+        for (auto it = range.first; it != range.second; ++it)
+          found += it->second == node;
+        aver (found == 1);
+        ++count;
+      }
+  aver (count == isocore_index.size ());
+}
+
 // Whether the isocore ISO may take the look-aheads LOOKAHEADS (NITEMS
 // sets): for IELR(1), no annotation of ANNOTATIONS reaches a dominant
 // contribution other than WORK1's; for canonical LR(1), equal sets.
@@ -487,15 +569,7 @@ isocore_compatible_p (state_list const *iso,
           }
       return true;
     }
-  for (size_t i = 0; i < nitems; ++i)
-    if (!iso->lookaheads || !iso->lookaheads[i])
-      {
-        if (!bitset_empty_p (lookaheads[i]))
-          return false;
-      }
-    else if (!bitset_equal_p (lookaheads[i], iso->lookaheads[i]))
-      return false;
-  return true;
+  return lookaheads_equal_p (iso, lookaheads, nitems);
 }
 
 // Add LOOKAHEADS (NITEMS sets, not all empty) to ISO's; LOOKAHEADS keeps
@@ -544,7 +618,9 @@ isocore_new (state *t, state_list *ring_last, bitsetv lookaheads,
     }
   res->lr0Isocore = t->state_list->lr0Isocore;
   res->nextIsocore = t->state_list;
+  res->prevIsocore = ring_last;
   ring_last->nextIsocore = res;
+  t->state_list->prevIsocore = res;
   return res;
 }
 
@@ -567,29 +643,42 @@ ielr_merge_or_create (AnnotationList **annotation_lists, state *t,
                                                              lookaheads,
                                                              false);
   state_list *found = nullptr;
-  state_list *ring_last = t->state_list;
-  for (state_list *iso = t->state_list;;)
+  size_t hash = 0;
+  if (!annotation_lists)
     {
-      if (isocore_compatible_p (iso, annotation_lists, annotations, nitems,
-                                lookaheads, work1))
-        {
-          found = iso;
-          break;
-        }
-      ring_last = iso;
-      iso = iso->nextIsocore;
-      if (iso == t->state_list)
-        break;
+      // An isocore not yet reached is alone in its ring.
+      hash = lookaheads_hash (lr0_isocore->state->number, lookaheads, nitems);
+      found = lr0_isocore->recomputedAsSuccessor
+                ? isocore_index_find (lr0_isocore, hash, lookaheads, nitems)
+                : lr0_isocore;
     }
+  else
+    for (state_list *iso = t->state_list;;)
+      {
+        if (isocore_compatible_p (iso, annotation_lists, annotations, nitems,
+                                  lookaheads, work1))
+          {
+            found = iso;
+            break;
+          }
+        iso = iso->nextIsocore;
+        if (iso == t->state_list)
+          break;
+      }
   bool has_lookaheads = false;
   for (size_t i = 0; i < nitems && !has_lookaheads; ++i)
     has_lookaheads = !bitset_empty_p (lookaheads[i]);
   if (!found)
     {
-      *tp = isocore_new (t, ring_last, lookaheads, has_lookaheads,
-                         last_statep)->state;
+      state_list *res = isocore_new (t, t->state_list->prevIsocore, lookaheads,
+                                     has_lookaheads, last_statep);
+      if (!annotation_lists)
+        isocore_index.emplace (hash, res);
+      *tp = res->state;
       return nullptr;
     }
+  if (!annotation_lists && !found->recomputedAsSuccessor)
+    isocore_index.emplace (hash, found);
   *tp = found->state;
   bool new_lookaheads
     = has_lookaheads && isocore_merge (found, lookaheads, nitems);
@@ -666,6 +755,7 @@ state_lists_new (state_list **lastp)
       node->lookaheads = nullptr;
       node->lr0Isocore = node;
       node->nextIsocore = node;
+      node->prevIsocore = node;
       states[i]->state_list = node;
       *lastp = node;
       *tail = node;
@@ -769,6 +859,9 @@ split_walk (bitsetv follow_kernel_items, bitsetv always_follows,
     }
   bitsetv_free (lookahead_filter);
   bitsetv_free (lookaheads);
+  if (!annotation_lists)
+    isocore_index_check (first_state);
+  std::unordered_multimap<size_t, state_list *> ().swap (isocore_index);
 }
 
 // Phase 3: split the states; then `states' holds the split automaton.
