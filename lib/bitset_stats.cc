@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <libintl.h>
 
 #include "bitset.hh"
@@ -434,6 +435,13 @@ void
 bitset_stats_disable ()
 {
   bitset_stats_enabled = false;
+}
+
+void
+bitset_stats_reset ()
+{
+  bitset_stats_disable ();
+  memset (&bitset_stats_info_data, 0, sizeof bitset_stats_info_data);
 }
 
 size_t

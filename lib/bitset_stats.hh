@@ -39,6 +39,8 @@ extern bitset_stats_info_struct *bitset_stats_info;
 
 void bitset_stats_enable ();
 void bitset_stats_disable ();
+// Restores the state before a run: counting off, every count zero.
+void bitset_stats_reset ();
 
 size_t bitset_stats_bytes ();
 // Make BSET a wrapper around a new empty set of TYPE and N_BITS bits.

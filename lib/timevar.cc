@@ -130,6 +130,14 @@ print_row (FILE *fp, timevar_def const *tv, timevar_def const *total)
 void
 init_timevar ()
 {
+  // Timers that an unfinished run left pushed go back to the reuse list.
+  while (stack)
+    {
+      timevar_stack_def *next = stack->next;
+      stack->next = unused_stack_instances;
+      unused_stack_instances = stack;
+      stack = next;
+    }
   if (!timevar_report)
     return;
   memset (timevars, 0, sizeof timevars);

@@ -58,7 +58,8 @@ extern timevar_def timevars[TIMEVAR_LAST];
 // Nonzero when timing is on; set before init_timevar.
 extern int timevar_report;
 
-// When timing is on: clear every timer and name it.
+// Restores the timers of a fresh run: drops the timers left pushed and,
+// when timing is on, clears every timer and names it.
 void init_timevar ();
 
 // Nested timers; popping a timer that is not on top, or pushing a

@@ -207,6 +207,8 @@ complain_init ()
         : severity_unset;
       errority_flag[b] = errority_unset;
     }
+  warnings_are_errors = false;
+  complaint_status = status_none;
 }
 
 void

@@ -46,7 +46,8 @@ extern err_status complaint_status;
 // -Werror given.
 extern bool warnings_are_errors;
 
-// Default warning settings; once, before the command line.
+// Restores the diagnostic state of a fresh run: the default warning
+// settings, no -Werror, the error level none.  Before the command line.
 void complain_init ();
 
 // Apply one -W argument (comma-separated words; null: "all").

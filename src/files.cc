@@ -310,3 +310,12 @@ output_file_names_free ()
   generated_files.clear ();
   generated_files.shrink_to_fit ();
 }
+
+void
+files_reset ()
+{
+  output_file_names_free ();
+  spec_outfile = spec_file_prefix = nullptr;
+  spec_name_prefix = nullptr;
+  grammar_file = current_file = nullptr;
+}

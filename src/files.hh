@@ -27,6 +27,10 @@ extern char *parser_file_name;
 // Sets the derived names; reads the spec_ names, grammar_file, language.
 void compute_output_file_names ();
 void output_file_names_free ();
+// Restores the names of a fresh run: the computed ones and the registry
+// released, the given ones (which point into storage of the command line
+// or the grammar scanner) and the grammar file forgotten.
+void files_reset ();
 
 // Check *FILE_NAME against the grammar file and earlier outputs; on a
 // clash it becomes "/dev/null", else it is registered.

@@ -407,6 +407,23 @@ getargs (int argc, char *argv[])
 }
 
 void
+getargs_reset ()
+{
+  trace_flag = trace_none;
+  report_flag = report_none;
+  feature_flag = feature_caret;
+  yacc_flag = defines_flag = graph_flag = xml_flag = false;
+  no_lines_flag = token_table_flag = false;
+  glr_parser = nondeterministic_parser = false;
+  language = &valid_languages[0];
+  language_prio = skeleton_prio = 2;
+  skeleton = nullptr;
+  // Zero, not 1: getopt_long also forgets where it was inside a cluster
+  // of short options.
+  optind = 0;
+}
+
+void
 language_argmatch (char const *arg, int prio, location loc)
 {
   if (prio < language_prio)

@@ -80,6 +80,9 @@ extern int skeleton_prio;
 
 // Parse the command line; may end the process (help, version, errors).
 void getargs (int argc, char *argv[]);
+// Restores every option global above to its default and makes the next
+// getargs scan its argument vector from the start.
+void getargs_reset ();
 
 // The location of values from the command line: "<command line>", the
 // index of the argument just processed as line, no column.

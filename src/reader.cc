@@ -583,6 +583,14 @@ grammar_symbols_new ()
 }
 
 void
+reader_reset ()
+{
+  union_seen = tag_seen = false;
+  default_prec = true;
+  expected_sr_conflicts = expected_rr_conflicts = -1;
+}
+
+void
 reader ()
 {
   start_flag = false;

@@ -32,6 +32,10 @@ extern bool default_prec;
 extern int expected_sr_conflicts;
 extern int expected_rr_conflicts;
 
+// Restores the reader flags and the %expect counts above to their defaults
+// (grammar_free releases the %merge functions).
+void reader_reset ();
+
 // Reads grammar_file and, unless an error was reported, checks the
 // grammar, numbers the symbols, translates the actions and packs the
 // rules.  Sets rules, ritem, nrules, nritems, symbols and the symbol

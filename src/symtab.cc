@@ -727,6 +727,11 @@ symbols_pack ()
               _("the start symbol %s is a token"), startsymbol->tag);
 }
 
+namespace
+{
+void prec_usage_free ();
+}
+
 void
 symbols_free ()
 {
@@ -746,6 +751,8 @@ symbols_free ()
   errtoken = undeftoken = endtoken = accept = startsymbol = nullptr;
   startsymbol_location = empty_location;
   dummy_count = 0;
+  // A run that stopped before the precedence warnings still has them.
+  prec_usage_free ();
 }
 
 /*--------------------------.

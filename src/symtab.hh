@@ -90,7 +90,8 @@ extern location startsymbol_location;
 
 // Create both tables; before the first symbol.
 void symbols_new ();
-// Release both tables with their records, `symbols' and the sorted arrays.
+// Release both tables with their records, `symbols', the sorted arrays
+// and the precedence usage records.
 void symbols_free ();
 
 // A record with default fields, not entered in the table.

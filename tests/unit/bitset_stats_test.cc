@@ -24,7 +24,7 @@ protected:
   void
   SetUp () override
   {
-    memset (&bitset_stats_info_data, 0, sizeof bitset_stats_info_data);
+    bitset_stats_reset ();
     bitset_stats_enable ();
   }
 

@@ -32,8 +32,6 @@ protected:
   reset ()
   {
     complain_init ();
-    complaint_status = status_none;
-    warnings_are_errors = false;
     current_file = nullptr;
     feature_flag = feature_none;
   }

@@ -47,7 +47,6 @@ protected:
     set_program_name ("quarn");
     set_custom_quoting (&quote_quoting_options, "'", "'");
     uniqstrs_new ();
-    complain_init ();
     reset_names ();
     grammar_file = current_file = uniqstr_new ("g.y");
   }

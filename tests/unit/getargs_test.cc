@@ -33,7 +33,6 @@ protected:
     set_custom_quoting (&quote_quoting_options, "'", "'");
     uniqstrs_new ();
     muscle_init ();
-    complain_init ();
     ts::options_reset ();
   }
 
@@ -146,6 +145,36 @@ TEST_F (GetargsTest, OptionGlobals)
   EXPECT_STREQ (grammar_file, "foo.y");
   EXPECT_EQ (current_file, grammar_file);
   EXPECT_EQ (grammar_file, uniqstr_new ("foo.y"));
+}
+
+// After a command line that changes every option global, the resets of
+// the command line and the file names give a fresh run's values.
+TEST_F (GetargsTest, ResetsRestoreAFreshRun)
+{
+  parse ({"-y", "-d", "-l", "-k", "-t", "-o", "out.c", "-b", "pre", "-pyy",
+          "-g", "-x", "-v", "-Tparse", "-fnone", "-L", "c++", "-S", "s.m4",
+          "--report-file=r.txt", "--defines=h.h"});
+  glr_parser = nondeterministic_parser = true;
+  getargs_reset ();
+  files_reset ();
+  EXPECT_EQ (trace_flag, trace_none);
+  EXPECT_EQ (report_flag, report_none);
+  EXPECT_EQ (feature_flag, feature_caret);
+  for (bool flag : {yacc_flag, defines_flag, graph_flag, xml_flag,
+                    no_lines_flag, token_table_flag, glr_parser,
+                    nondeterministic_parser})
+    EXPECT_FALSE (flag);
+  EXPECT_STREQ (language->language, "c");
+  EXPECT_EQ (language_prio, 2);
+  EXPECT_EQ (skeleton, nullptr);
+  EXPECT_EQ (skeleton_prio, 2);
+  EXPECT_EQ (optind, 0);
+  for (char const *name :
+       {(char const *) spec_outfile, (char const *) spec_file_prefix,
+        spec_name_prefix, (char const *) spec_defines_file,
+        (char const *) spec_graph_file, (char const *) spec_xml_file,
+        (char const *) spec_verbose_file, grammar_file, current_file})
+    EXPECT_EQ (name, nullptr);
 }
 
 TEST_F (GetargsTest, OptionsAfterTheOperandAndLongForms)

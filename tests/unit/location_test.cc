@@ -38,7 +38,6 @@ protected:
     set_program_name ("quarn");
     uniqstrs_new ();
     complain_init ();
-    complaint_status = status_none;
   }
 
   void

@@ -643,6 +643,43 @@ TEST_F (OutputTest, DefinitionStream)
   EXPECT_EQ (expected, ts::printed (muscles_output));
 }
 
+// What a run leaves behind does not reach the next one in the process:
+// after the releases and resets of one run, the definition stream of a
+// grammar is the same whatever was read before it, here a grammar that
+// sets every reader flag, names outputs, changes the tables' mode and
+// fails its %expect.
+TEST_F (OutputTest, SecondRunInOneProcessWritesTheSameStream)
+{
+  auto stream = [this] (char const *text) {
+    std::string err = load (text);
+    output_prepare ();
+    std::string res = err + ts::printed (muscles_output);
+    TearDown ();
+    SetUp ();
+    return res;
+  };
+  std::string first = stream (ts::calc);
+  EXPECT_NE (stream (R"(%glr-parser
+%token-table
+%defines
+%no-lines
+%output "b.c"
+%file-prefix "pre"
+%name-prefix "zz"
+%define lr.type canonical-lr
+%union { int i; }
+%token <i> NUM
+%type <i> e
+%left '+'
+%no-default-prec
+%expect 3
+%%
+e: e '+' e { $$ = $1 + $3; } | NUM %merge <pick> ;
+)"),
+             first);
+  EXPECT_EQ (stream (ts::calc), first);
+}
+
 // Runs with a stand-in for the macro processor: a script that records
 // its command line and its standard input, prints a skeleton's output
 // and exits with $FAKE_M4_STATUS.

@@ -30,8 +30,6 @@ protected:
     uniqstrs_new ();
     muscle_init ();
     complain_init ();
-    complaint_status = status_none;
-    warnings_are_errors = false;
     current_file = nullptr;
     feature_flag = feature_none;
     set_custom_quoting (&quote_quoting_options, "'", "'");

@@ -225,11 +225,9 @@ protected:
     uniqstrs_new ();
     muscle_init ();
     complain_init ();
+    reader_reset ();
     symbols_new ();
     feature_flag = feature_none;
-    complaint_status = status_none;
-    union_seen = false;
-    tag_seen = false;
   }
 
   void TearDown () override

@@ -68,7 +68,6 @@ protected:
     set_custom_quoting (&quote_quoting_options, "'", "'");
     uniqstrs_new ();
     complain_init ();
-    complaint_status = status_none;
     grammar_file = current_file = uniqstr_new ("g.y");
     tmp_.enter ();
   }

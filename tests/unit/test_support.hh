@@ -162,29 +162,15 @@ file_text (std::string const &name)
   return res;
 }
 
-// The option globals, the reader flags and the file names as a fresh run
-// has them; the names computed or given before are released.
+// The option globals, the file names, the reader flags and the diagnostic
+// state as a fresh run has them; the names computed before are released.
 inline void
 options_reset ()
 {
-  output_file_names_free ();
-  trace_flag = trace_none;
-  report_flag = report_none;
-  feature_flag = feature_caret;
-  yacc_flag = defines_flag = graph_flag = xml_flag = false;
-  no_lines_flag = token_table_flag = false;
-  glr_parser = nondeterministic_parser = false;
-  language = &valid_languages[0];
-  language_prio = skeleton_prio = 2;
-  skeleton = nullptr;
-  spec_outfile = spec_file_prefix = nullptr;
-  spec_name_prefix = nullptr;
-  grammar_file = current_file = nullptr;
-  union_seen = tag_seen = false;
-  default_prec = true;
-  expected_sr_conflicts = expected_rr_conflicts = -1;
-  complaint_status = status_none;
-  warnings_are_errors = false;
+  getargs_reset ();
+  files_reset ();
+  reader_reset ();
+  complain_init ();
 }
 
 // The phases of a run, in their order.
@@ -214,7 +200,6 @@ run_setup ()
 {
   uniqstrs_new ();
   muscle_init ();
-  complain_init ();
   options_reset ();
   feature_flag = feature_none;
   grammar_symbols_new ();
@@ -296,10 +281,6 @@ run_release ()
     lalr_free ();
   // The table builder releases the goto maps; without it they stay.
   lalr_goto_maps_free ();
-  // Printing the precedence warnings releases the usage records that
-  // resolution made.
-  if (phase_conflicts <= phase_reached && phase_reached < phase_checks)
-    stderr_of (print_precedence_warnings);
   nullable_free ();
   derives_free ();
   tables_free ();
