@@ -1,6 +1,8 @@
 # Convenience wrapper around CMake.  "make check" is the whole test suite:
-# a normal build and an ASan+UBSan build, each running every test.
+# a normal build, a gcc ASan+UBSan build and, when clang is installed, a
+# clang ASan+UBSan build, each running every test.
 JOBS ?= $(shell nproc)
+CLANG := $(shell command -v clang++ 2>/dev/null)
 
 all: build/quarn
 
@@ -12,14 +14,24 @@ build-san/quarn: FORCE
 	cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARN_SANITIZE=ON >/dev/null
 	cmake --build build-san -j $(JOBS)
 
-check: build/quarn build-san/quarn
+build-clang/quarn: FORCE
+	cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARN_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build build-clang -j $(JOBS)
+
+check: build/quarn build-san/quarn $(if $(CLANG),build-clang/quarn)
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-san && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+ifneq ($(CLANG),)
+	cd build-clang && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+else
+	@echo "clang++ not found: the clang build is skipped"
+endif
 
 install: build/quarn
 	cmake --install build
 
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-clang
 
 .PHONY: all check install clean FORCE

@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <obstack.h>
 
 #include "abitset.hh"
 #include "ebitset.hh"
 #include "lbitset.hh"
+#include "obstack-finish.hh"
 #include "vbitset.hh"
 #include "xmalloc.hh"
 

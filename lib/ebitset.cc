@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <obstack.h>
 
 #include "bitset.hh"
+#include "obstack-finish.hh"
 #include "xmalloc.hh"
 
 #define obstack_chunk_alloc xmalloc

@@ -12,8 +12,6 @@ namespace
 // The catchable fatal signals; an entry becomes -1 when its signal was
 // ignored at the first look (it then stays ignored).
 int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXCPU, SIGXFSZ};
-constexpr int num_fatal_signals
-  = sizeof fatal_signals / sizeof fatal_signals[0];
 
 bool fatal_signals_initialized = false;
 

@@ -4,12 +4,11 @@
 // "ielr" trace.
 #include "AnnotationList.hh"
 
-#include <obstack.h>
-
 #include <vector>
 
 #include "ielr.hh"
 #include "lalr.hh"
+#include "obstack-finish.hh"
 #include "system.hh"
 
 #define obstack_chunk_alloc xmalloc

@@ -1,8 +1,7 @@
 // Byte bitsets: allocation, the emptiness test and the trace printer.
 #include "Sbitset.hh"
 
-#include <obstack.h>
-
+#include "obstack-finish.hh"
 #include "system.hh"
 
 #define obstack_chunk_alloc xmalloc

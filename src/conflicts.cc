@@ -3,11 +3,10 @@
 // text and XML reports; then the counts of the conflicts that remain.
 #include "conflicts.hh"
 
-#include <obstack.h>
-
 #include "complain.hh"
 #include "getargs.hh"
 #include "lalr.hh"
+#include "obstack-finish.hh"
 #include "print-xml.hh"
 #include "reader.hh"
 #include "system.hh"

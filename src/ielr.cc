@@ -4,8 +4,6 @@
 // and the state splitting of IELR(1) and canonical LR(1).
 #include "ielr.hh"
 
-#include <obstack.h>
-
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "lalr.hh"
 #include "muscle-tab.hh"
 #include "nullable.hh"
+#include "obstack-finish.hh"
 #include "reduce.hh"
 #include "relation.hh"
 #include "system.hh"

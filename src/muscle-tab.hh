@@ -4,9 +4,9 @@
 #define QUARN_MUSCLE_TAB_HH
 
 #include <cstdio>
-#include <obstack.h>
 
 #include "location.hh"
+#include "obstack-finish.hh"
 
 // How a value was written: {...}, a bare word, "...".
 enum muscle_kind

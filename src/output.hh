@@ -5,9 +5,9 @@
 #define QUARN_OUTPUT_HH
 
 #include <cstdio>
-#include <obstack.h>
 
 #include "gram.hh"
+#include "obstack-finish.hh"
 #include "state.hh"
 #include "tables.hh"
 

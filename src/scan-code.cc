@@ -3,13 +3,13 @@
 // location references into skeleton macro calls.
 #include "scan-code.hh"
 
-#include <obstack.h>
 #include <string>
 #include <vector>
 
 #include "complain.hh"
 #include "muscle-tab.hh"
 #include "named-ref.hh"
+#include "obstack-finish.hh"
 #include "quotearg.hh"
 #include "reader.hh"
 #include "symlist.hh"

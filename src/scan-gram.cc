@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <obstack.h>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,7 @@
 #include "complain.hh"
 #include "files.hh"
 #include "mbswidth.hh"
+#include "obstack-finish.hh"
 #include "parse-gram.hh"
 #include "quotearg.hh"
 #include "uniqstr.hh"

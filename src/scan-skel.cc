@@ -3,8 +3,6 @@
 // separator), acting on the "@" directives it finds.
 #include "scan-skel.hh"
 
-#include <obstack.h>
-
 #include <string>
 
 #include "basename-lgpl.hh"
@@ -13,6 +11,7 @@
 #include "files.hh"
 #include "getargs.hh"
 #include "location.hh"
+#include "obstack-finish.hh"
 #include "quotearg.hh"
 #include "system.hh"
 

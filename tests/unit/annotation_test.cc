@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <obstack.h>
-
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "InadequacyList.hh"
 #include "Sbitset.hh"
+#include "obstack-finish.hh"
 #include "system.hh"
 
 #define obstack_chunk_alloc xmalloc

@@ -3,11 +3,10 @@
 // list operations, bits beyond the size.
 #include <gtest/gtest.h>
 
-#include <obstack.h>
-
 #include "abitset.hh"
 #include "bitset.hh"
 #include "bitset_fixture.hh"
+#include "obstack-finish.hh"
 #include "test_support.hh"
 #include "xmalloc.hh"
 
