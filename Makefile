@@ -21,9 +21,9 @@ build-clang/quarn: FORCE
 
 check: build/quarn build-san/quarn $(if $(CLANG),build-clang/quarn)
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-san && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	cd build-san && ctest --output-on-failure -j $(JOBS)
 ifneq ($(CLANG),)
-	cd build-clang && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
 else
 	@echo "clang++ not found: the clang build is skipped"
 endif

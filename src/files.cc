@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "basename-lgpl.hh"
@@ -39,9 +40,11 @@ char *header_extension = nullptr;
 // The output base without its ".tab" infix.
 char *all_but_tab_ext = nullptr;
 
+// The registry owns its names as strings: a fatal error's exit destroys
+// the vector, and names held by raw pointers would then be lost.
 struct generated_file
 {
-  char *name;
+  std::string name;
   // Written from the skeleton: removed when the run fails.
   bool is_source;
 };
@@ -266,10 +269,10 @@ output_file_name_check (char **file_name, bool source)
     }
   else
     for (generated_file const &g : generated_files)
-      if (STREQ (g.name, *file_name))
+      if (g.name == *file_name)
         {
           complain (nullptr, Wother, _("conflicting outputs to file %s"),
-                    quote (g.name));
+                    quote (g.name.c_str ()));
           conflict = true;
         }
   if (conflict)
@@ -278,7 +281,7 @@ output_file_name_check (char **file_name, bool source)
       *file_name = xstrdup ("/dev/null");
     }
   else
-    generated_files.push_back ({xstrdup (*file_name), source});
+    generated_files.push_back ({*file_name, source});
 }
 
 // Only regular files: a name that the skeleton gave may be a device, a
@@ -289,8 +292,9 @@ unlink_generated_sources ()
   for (generated_file const &g : generated_files)
     {
       struct stat st;
-      if (g.is_source && lstat (g.name, &st) == 0 && S_ISREG (st.st_mode))
-        unlink (g.name);
+      if (g.is_source && lstat (g.name.c_str (), &st) == 0
+          && S_ISREG (st.st_mode))
+        unlink (g.name.c_str ());
     }
 }
 
@@ -305,8 +309,6 @@ output_file_names_free ()
       free (*name);
       *name = nullptr;
     }
-  for (generated_file &g : generated_files)
-    free (g.name);
   generated_files.clear ();
   generated_files.shrink_to_fit ();
 }
