@@ -88,10 +88,19 @@ TEST (xmalloc, overflow_is_exhaustion)
                testing::ExitedWithCode (1), message);
 }
 
+// Under AddressSanitizer (gcc and clang tell it differently).
+#if defined __SANITIZE_ADDRESS__
+#define ADDRESS_SANITIZER 1
+#elif defined __has_feature
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // A container that cannot grow ends the run as the checked allocators do.
 TEST (xmallocDeathTest, failing_new_is_memory_exhaustion)
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ADDRESS_SANITIZER
   GTEST_SKIP () << "the sanitizer's allocator reports such requests itself";
 #endif
   set_program_name ("quarn");
