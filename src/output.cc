@@ -2,6 +2,7 @@
 // muscles and runs the macro processor over the data directory's files.
 #include "output.hh"
 
+#include <csignal>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -505,6 +506,29 @@ muscles_output (FILE *out)
   muscles_m4_output (out);
 }
 
+namespace
+{
+// Write the definitions into the child's standard input, FD, and close
+// it; whether all of them got there.  A child that stops reading (it
+// failed, or is no m4) must not end the run by SIGPIPE: its status says
+// what happened.
+bool
+send_definitions (int fd)
+{
+  struct sigaction ignore, saved;
+  ignore.sa_handler = SIG_IGN;
+  ignore.sa_flags = 0;
+  sigemptyset (&ignore.sa_mask);
+  sigaction (SIGPIPE, &ignore, &saved);
+  FILE *out = xfdopen (fd, "w");
+  muscles_output (out);
+  bool sent = fflush (out) == 0 && !ferror (out);
+  sent &= fclose (out) == 0;
+  sigaction (SIGPIPE, &saved, nullptr);
+  return sent;
+}
+}
+
 void
 output_skeleton ()
 {
@@ -551,18 +575,23 @@ output_skeleton ()
     muscles_output (stderr);
   // All the definitions, and the end of the child's input, before
   // anything is read back.
-  FILE *out = xfdopen (filter_fd[1], "w");
-  muscles_output (out);
-  xfclose (out);
+  bool sent = send_definitions (filter_fd[1]);
 
   timevar_push (TV_M4);
   FILE *in = xfdopen (filter_fd[0], "r");
-  scan_skel (in);
+  bool named_output = scan_skel (in);
   aver (feof (in));
   xfclose (in);
   // A signal or status 127 is fatal inside; any other failure must not
-  // pass for a success.
-  if (wait_subprocess (pid, "m4", false, false, true, true, nullptr) != 0)
+  // pass for a success, nor a run that wrote no parser, nor files made
+  // without all the definitions.
+  int status = wait_subprocess (pid, "m4", false, false, true, true, nullptr);
+  if (status != 0)
+    complain (nullptr, complaint, _("%s subprocess failed"), "m4");
+  else if (!named_output && complaint_status == status_none)
+    complain (nullptr, complaint, _("%s subprocess produced no output file"),
+              "m4");
+  else if (!sent)
     complain (nullptr, complaint, _("%s subprocess failed"), "m4");
   timevar_pop (TV_M4);
 }

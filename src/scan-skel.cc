@@ -62,6 +62,8 @@ constexpr int max_words = 9;
 FILE *skel_out;
 char *out_name;
 int out_lineno;
+// Whether an "@output(" was met.
+bool named_output;
 char *argv[max_words];
 int argc;
 at_directive at_ptr;
@@ -184,6 +186,7 @@ at_output (int argc, char *argv[], char **out_namep, int *out_linenop)
   if (argc > 2)
     fail_for_at_directive_too_many_args (argv[0]);
   output_close (out_namep);
+  named_output = true;
   *out_namep = xstrdup (argv[1]);
   output_file_name_check (out_namep, true);
   skel_out = xfopen (complaint_status != status_none ? "/dev/null"
@@ -550,7 +553,7 @@ scan_separator (skel_input &s)
 } // namespace
 
 // Scans IN to its end, one token at a time in the current mode.
-void
+bool
 scan_skel (FILE *in)
 {
   if (!obstack_for_string_initialized)
@@ -562,6 +565,7 @@ scan_skel (FILE *in)
   skel_out = stdout;
   out_name = nullptr;
   out_lineno = 0;
+  named_output = false;
   argc = 0;
   mode = text_mode;
   skel_input s{in};
@@ -571,7 +575,7 @@ scan_skel (FILE *in)
       {
       case text_mode:
         if (!scan_text (s, tok))
-          return;
+          return named_output;
         break;
       case argument_mode:
         scan_argument (s, tok);

@@ -13,8 +13,8 @@
 // "@@", "@{", "@}" give "@", "[", "]", "@'" and "@" before a newline give
 // nothing.  An invalid directive is a fatal error.  Traces under the
 // "skeleton" trace.  Reads trace_flag and complaint_status; registers the
-// output names as generated sources.
-void scan_skel (FILE *in);
+// output names as generated sources.  Whether an "@output(" named a file.
+bool scan_skel (FILE *in);
 // Release the post-processor's word store and state.
 void skel_scanner_free ();
 
