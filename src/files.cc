@@ -11,6 +11,8 @@
 
 #include "basename-lgpl.hh"
 #include "complain.hh"
+#include "fatal-signal.hh"
+#include "fd-safer.hh"
 #include "fopen-safer.hh"
 #include "getargs.hh"
 #include "progname.hh"
@@ -50,6 +52,49 @@ struct generated_file
 };
 
 std::vector<generated_file> generated_files;
+
+/* An output that is a regular file (or not there yet) is written to a
+   temporary file in its directory, made by mkstemp so that it never
+   takes the name of an existing file, and renamed over its name once it
+   is complete and the run has succeeded: a failure leaves the old file
+   or none, never half of one.  The temporary files of the run are
+   removed at exit and on a fatal signal; the signal handler reads
+   open_outputs, so it changes only with the fatal signals blocked.  */
+struct open_output
+{
+  FILE *stream;
+  // The name that the user knows the file by, for messages.
+  char *name;
+  // What the temporary file becomes: NAME, or the file that NAME links
+  // to; both null when NAME itself is written.
+  char *target;
+  char *temp;
+  // Closed and complete, waiting for output_files_commit.
+  bool closed;
+};
+
+std::vector<open_output> open_outputs;
+
+void
+remove_temporaries ()
+{
+  for (open_output const &o : open_outputs)
+    if (o.temp)
+      unlink (o.temp);
+}
+
+// Remove the record of O's stream with the fatal signals blocked.
+void
+forget_output (open_output const &o)
+{
+  open_output copy = o;
+  block_fatal_signals ();
+  open_outputs.erase (open_outputs.begin () + (&o - open_outputs.data ()));
+  unblock_fatal_signals ();
+  free (copy.name);
+  free (copy.target);
+  free (copy.temp);
+}
 }
 
 char *
@@ -108,6 +153,163 @@ xcheck_regular_file (char const *name)
     program_error (EXIT_FAILURE, 0, _("%s: not a regular file"),
                    quotearg_colon (name));
   close (fd);
+}
+
+namespace
+{
+// Where an output named NAME is written: its own name, or the target of
+// the symbolic link it is; null when NAME is written directly (an
+// existing file that is no regular file, a name without a last
+// component).
+char *
+output_target (char const *name)
+{
+  struct stat st;
+  if (!*last_component (name)
+      || (stat (name, &st) == 0 ? !S_ISREG (st.st_mode) : errno != ENOENT))
+    return nullptr;
+  if (lstat (name, &st) == 0 && S_ISLNK (st.st_mode))
+    return realpath (name, nullptr);
+  return xstrdup (name);
+}
+
+// A new temporary file beside TARGET, with the permissions that TARGET
+// has or a new file would get, recorded in open_outputs (which then owns
+// TARGET); null, and TARGET released, when none can be made.
+FILE *
+open_temporary (char *target)
+{
+  std::string templ (target, last_component (target) - target);
+  templ += ".quarn-XXXXXX";
+  char *temp = xstrdup (templ.c_str ());
+  struct stat st;
+  mode_t mask = umask (0);
+  umask (mask);
+  mode_t mode = stat (target, &st) == 0 ? st.st_mode & 07777 : 0666 & ~mask;
+  block_fatal_signals ();
+  int fd = mkstemp (temp);
+  if (0 <= fd)
+    open_outputs.push_back ({nullptr, nullptr, target, temp, false});
+  unblock_fatal_signals ();
+  if (fd < 0)
+    {
+      free (temp);
+      free (target);
+      return nullptr;
+    }
+  FILE *res = nullptr;
+  if (fchmod (fd, mode) == 0 && 0 <= (fd = fd_safer (fd))
+      && !(res = fdopen (fd, "w")))
+    close (fd);
+  if (!res)
+    {
+      unlink (temp);
+      forget_output (open_outputs.back ());
+    }
+  return res;
+}
+
+open_output &
+find_output (FILE *stream)
+{
+  for (open_output &o : open_outputs)
+    if (o.stream == stream)
+      return o;
+  aver (!"an open output");
+  abort ();
+}
+}
+
+FILE *
+output_file_open (char const *name)
+{
+  static bool cleanup_registered = false;
+  if (!cleanup_registered)
+    {
+      atexit (remove_temporaries);
+      at_fatal_signal (remove_temporaries);
+      cleanup_registered = true;
+    }
+  char *target = output_target (name);
+  FILE *res = target ? open_temporary (target) : nullptr;
+  if (res)
+    {
+      open_output &o = open_outputs.back ();
+      o.stream = res;
+      o.name = xstrdup (name);
+      return res;
+    }
+  // Written directly: a device, a FIFO, or a directory where no
+  // temporary file can be made.
+  res = xfopen (name, "w");
+  block_fatal_signals ();
+  open_outputs.push_back ({res, xstrdup (name), nullptr, nullptr, false});
+  unblock_fatal_signals ();
+  return res;
+}
+
+void
+output_file_close (FILE *out, bool commit)
+{
+  open_output &o = find_output (out);
+  int err = fflush (out) == 0 ? 0 : errno;
+  bool failed = err || ferror (out);
+  if (fclose (out) != 0 && !failed)
+    {
+      err = errno;
+      failed = true;
+    }
+  if (failed)
+    program_error (EXIT_FAILURE, err, _("%s: cannot write"),
+                   quotearg_colon (o.name));
+  o.stream = nullptr;
+  o.closed = true;
+  if (commit)
+    output_files_commit ();
+}
+
+void
+output_files_commit ()
+{
+  for (size_t i = 0; i < open_outputs.size ();)
+    {
+      open_output &o = open_outputs[i];
+      if (!o.closed)
+        {
+          ++i;
+          continue;
+        }
+      if (o.temp && rename (o.temp, o.target) != 0)
+        program_error (EXIT_FAILURE, errno, _("%s: cannot write"),
+                       quotearg_colon (o.name));
+      forget_output (o);
+    }
+}
+
+void
+output_files_discard ()
+{
+  for (size_t i = 0; i < open_outputs.size ();)
+    {
+      open_output &o = open_outputs[i];
+      if (!o.closed)
+        {
+          ++i;
+          continue;
+        }
+      if (o.temp)
+        unlink (o.temp);
+      forget_output (o);
+    }
+}
+
+void
+output_files_finish (bool failed)
+{
+  if (!failed)
+    return output_files_commit ();
+  output_files_discard ();
+  unlink_generated_sources ();
 }
 
 FILE *

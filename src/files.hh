@@ -38,6 +38,22 @@ void output_file_name_check (char **file_name, bool source);
 // Remove the registered sources that are regular files.
 void unlink_generated_sources ();
 
+// An output to write under NAME.  A regular file, or a new one, is
+// written to a temporary file beside it, which output_file_close (for a
+// report) or output_files_commit (for the skeleton's outputs, once the
+// run has succeeded) renames over NAME; a device or FIFO is written
+// directly.  Temporary files are removed at exit and on fatal signals.
+FILE *output_file_open (char const *name);
+// Close OUT, from output_file_open; a write failure ends the run with a
+// message naming the file.  With COMMIT, put it in place at once.
+void output_file_close (FILE *out, bool commit);
+// Rename every closed output into place, or remove them all.
+void output_files_commit ();
+void output_files_discard ();
+// The end of the skeleton's run: commit the outputs, or after a failure
+// discard them and remove the files of the generated sources' names.
+void output_files_finish (bool failed);
+
 FILE *xfopen (char const *name, char const *mode);
 void xfclose (FILE *ptr);
 // End the run unless NAME is a regular file that can be read.

@@ -613,9 +613,9 @@ output ()
   obstack_init (&format_obstack);
   output_prepare ();
   output_skeleton ();
-  // The skeleton's outputs of a failed run are not to be trusted.
-  if (complaint_status != status_none)
-    unlink_generated_sources ();
+  // The skeleton's outputs of a failed run are not to be trusted, nor
+  // the files of those names from an earlier run.
+  output_files_finish (complaint_status != status_none);
   obstack_free (&format_obstack, nullptr);
 }
 

@@ -333,7 +333,7 @@ print_xml_state (FILE *out, int level, state const *s)
 void
 print_xml ()
 {
-  FILE *out = xfopen (spec_xml_file, "w");
+  FILE *out = output_file_open (spec_xml_file);
 
   fputs ("<?xml version=\"1.0\"?>\n\n", out);
   xml_printf (out, 0,
@@ -360,5 +360,5 @@ print_xml ()
 
   xml_puts (out, 0, "</quarn-xml-report>");
   escape_bufs_free ();
-  xfclose (out);
+  output_file_close (out, true);
 }

@@ -421,7 +421,7 @@ print_reduction_lines (state const *s, rule const *default_rule,
 void
 print_results ()
 {
-  FILE *out = xfopen (spec_verbose_file, "w");
+  FILE *out = output_file_open (spec_verbose_file);
 
   reduce_output (out);
   grammar_rules_partial_print (out,
@@ -445,5 +445,5 @@ print_results ()
   if (report_flag & report_itemsets)
     free_closure ();
 
-  xfclose (out);
+  output_file_close (out, true);
 }

@@ -133,7 +133,7 @@ print_actions (state const *s, FILE *fgraph)
 void
 print_graph ()
 {
-  FILE *fgraph = xfopen (spec_graph_file, "w");
+  FILE *fgraph = output_file_open (spec_graph_file);
   start_graph (fgraph);
 
   new_closure (nritems);
@@ -145,5 +145,5 @@ print_graph ()
   free_closure ();
 
   finish_graph (fgraph);
-  xfclose (fgraph);
+  output_file_close (fgraph, true);
 }

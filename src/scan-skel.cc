@@ -173,7 +173,7 @@ output_close (char **out_namep)
     {
       free (*out_namep);
       *out_namep = nullptr;
-      xfclose (skel_out);
+      output_file_close (skel_out, false);
     }
 }
 
@@ -189,9 +189,8 @@ at_output (int argc, char *argv[], char **out_namep, int *out_linenop)
   named_output = true;
   *out_namep = xstrdup (argv[1]);
   output_file_name_check (out_namep, true);
-  skel_out = xfopen (complaint_status != status_none ? "/dev/null"
-                                                     : *out_namep,
-                     "w");
+  skel_out = output_file_open (complaint_status != status_none ? "/dev/null"
+                                                              : *out_namep);
   *out_linenop = 1;
 }
 

@@ -60,8 +60,7 @@ main (int argc, char *argv[])
   fclose (in);
   int status = wait_subprocess (pid, "m4", false, false, true, true, nullptr);
   bool failed = status != 0 || complaint_status != status_none;
-  if (failed)
-    unlink_generated_sources ();
+  output_files_finish (failed);
   skel_scanner_free ();
   output_file_names_free ();
   uniqstrs_free ();

@@ -126,6 +126,8 @@ protected:
       _exit (4);
     scan_skel (in);
     fclose (in);
+    // As the output step ends.
+    output_files_finish (complaint_status != status_none);
     skel_scanner_free ();
     fflush (nullptr);
     _exit (returned + complaint_status);
@@ -215,9 +217,9 @@ TEST_F (ScanSkel, Complain)
      returned_complaint},
     {"@complain(warn@,@,@,%s%s%s%s@,1@,2@,3@,4@)", "",
      "g.y: warning: 1234 [-Wother]\n", returned},
-    // Files written before a fatal error stay.
+    // A fatal error leaves no file half written.
     {"@output(o@)x@complain(fatal@,@,@,stop@)y", "",
-     "g.y: fatal error: stop\n", 1, {{"o", "x"}}},
+     "g.y: fatal error: stop\n", 1, {{"o", nullptr}}},
   });
 }
 
