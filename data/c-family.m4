@@ -25,7 +25,11 @@ q4_ifset([union_members],
                          q4_quote_name([api.value.type]))])])])
 
 # q4_token_prefix: put before every token name in the token definitions.
-m4_define([q4_token_prefix], m4_dquote(q4_percent_define_get([api.token.prefix])))
+# Like every macro that gives a %define value, it reads the muscle at
+# each use: a value stored again in a macro of its own would be read
+# back as m4 text.
+m4_define([q4_token_prefix], [q4_percent_define_get([api.token.prefix])])
+q4_percent_define_use([api.token.prefix])
 
 
 ## Parameters.  A list muscle of pairs, each [[DECLARATION]], [[NAME]].
@@ -74,10 +78,12 @@ q4_complain([semantic predicates are not supported by this data directory])])])
 m4_define([q4_c_string],
 [["]m4_patsubst(m4_dquote([$1]), [\([\\"]\)], [\\\1])["]])
 
-# q4_c_identifier(TEXT): TEXT with every byte that cannot stand in an
-# identifier made "_", in upper case.
+# q4_c_identifier(TEXT): TEXT, escaped as muscles are, with every byte
+# that cannot stand in an identifier made "_", in upper case: "@@", "@{"
+# and "@}" stand for one byte each.
 m4_define([q4_c_identifier],
-[m4_toupper(m4_patsubst(m4_dquote([$1]), [[^][A-Za-z0-9_]], [_]))])
+[m4_toupper(m4_patsubst(m4_patsubst(m4_dquote([$1]), [@[@{}]], [_]),
+                        [[^][A-Za-z0-9_]], [_]))])
 
 # q4_user_code(KEY): the code muscle KEY and a line directive back to the
 # output, or nothing when the grammar has no such code.
@@ -88,6 +94,18 @@ m4_define([q4_user_code],
 m4_define([q4_percent_code],
 [q4_percent_code_ifdef([$1], [q4_percent_code_get([$1])q4_output_syncline[]],
                        [q4_percent_code_get([$1])])])
+
+# q4_yy_nullptr: the definition of YY_NULLPTR, the null pointer for C and
+# for every C++.
+m4_define([q4_yy_nullptr],
+[[#ifndef YY_NULLPTR
+# if defined __cplusplus && 201103L <= __cplusplus
+#  define YY_NULLPTR nullptr
+# else
+#  define YY_NULLPTR 0
+# endif
+#endif
+]])
 
 # q4_last_symbol: the number of the last symbol.
 m4_define([q4_last_symbol], [m4_decr(q4_get([symbols_number]))])

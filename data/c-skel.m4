@@ -43,14 +43,18 @@ m4_define([q4_error_verbose_flag],
 m4_define([q4_lac_if],
 [m4_if(q4_percent_define_get([parse.lac]), [full], [$1], [$2])])
 
-# The two prefixes: q4_api_prefix replaces "yy" in the external names
-# (yyparse, yylval...), q4_api_PREFIX replaces "YY" in the type and
-# macro names of the header (YYSTYPE, YYDEBUG...).  api.prefix sets both;
-# the name prefix of -p and %name-prefix only the first.
+# The prefixes: q4_api_prefix replaces "yy" in the external names
+# (yyparse, yylval...), q4_api_type_prefix the "yy" of the type names
+# (enum yytokentype) and q4_api_PREFIX the "YY" of the type and macro
+# names (YYSTYPE, YYDEBUG, YYEOF...).  api.prefix sets all three; the name
+# prefix of -p and %name-prefix only the first.  They expand to the
+# muscles each time, so that a value is never read back as m4 text.
 q4_percent_define_ifdef([api.prefix],
-[m4_define([q4_api_prefix], m4_dquote(q4_percent_define_get([api.prefix])))
-m4_define([q4_api_PREFIX], m4_dquote(m4_toupper(q4_percent_define_get([api.prefix]))))],
-[m4_define([q4_api_prefix], m4_dquote(q4_get_or([prefix], [yy])))
+[m4_define([q4_api_prefix], [q4_percent_define_get([api.prefix])])
+m4_define([q4_api_type_prefix], [q4_percent_define_get([api.prefix])])
+m4_define([q4_api_PREFIX], [m4_toupper(q4_percent_define_get([api.prefix]))])],
+[m4_define([q4_api_prefix], [q4_get_or([prefix], [yy])])
+m4_define([q4_api_type_prefix], [yy])
 m4_define([q4_api_PREFIX], [YY])])
 
 
@@ -88,9 +92,15 @@ m4_define([q4_yyparse_params],
 m4_define([q4_yylex_call],
 [[yylex (]q4_pure_if([[&yylval]q4_locations_if([[, &yylloc]])q4_ifset([lex_param], [[, ]])])q4_lex_param_call[)]])
 
-# q4_yyerror_args: the arguments of yyerror before the message.
+# q4_yyerror_args: the arguments of yyerror before the message.  A pure
+# parser with locations passes the location first, with api.pure "full"
+# always, otherwise (%pure-parser, api.pure true) only when it also has
+# parse parameters.
 m4_define([q4_yyerror_args],
-[q4_pure_if([q4_locations_if([[&yylloc, ]])])q4_ifset([parse_param], [q4_parse_param_call[, ]])])
+[q4_pure_if([q4_locations_if([m4_if(q4_percent_define_get([api.pure]), [full],
+                                    [[&yylloc, ]],
+                                    [q4_ifset([parse_param], [[&yylloc, ]])])])])m4_dnl
+q4_ifset([parse_param], [q4_parse_param_call[, ]])])
 
 
 ## Code translation: the macros that the translated actions call.
@@ -150,23 +160,36 @@ m4_define([_q4_symbol_code_case],
 ]q4_output_syncline[      break;
 ]m4_popdef([_q4_symbol_member])])
 
-# q4_token_definitions(FORMAT-MACRO, SEPARATOR): FORMAT-MACRO(NAME,
-# NUMBER) for every token with an identifier.
+# q4_token_definitions(FORMAT-MACRO, SEPARATOR, [PREDEFINED]):
+# FORMAT-MACRO(NAME, NUMBER) for every token with an identifier, with
+# SEPARATOR between two of them.  With PREDEFINED, first those of the
+# codes that every parser has (_q4_predefined_tokens).
 m4_define([q4_token_definitions],
-[m4_pushdef([_q4_sep], [])m4_for([q4_sym], 0, q4_last_symbol,
+[m4_pushdef([_q4_sep], [])m4_ifval([$3], [_q4_predefined_tokens([$1], [$2])])m4_dnl
+m4_for([q4_sym], 0, q4_last_symbol,
   [q4_symbol_if(q4_sym, [is_token],
     [q4_symbol_if(q4_sym, [has_id],
-      [_q4_sep[]m4_define([_q4_sep], [$2])$1(q4_token_prefix[]q4_symbol(q4_sym, [id]),
-                                            q4_symbol(q4_sym, [user_number]))])])])m4_popdef([_q4_sep])])
+      [_q4_token_definition([$1], [$2], q4_token_prefix[]q4_symbol(q4_sym, [id]),
+                            q4_symbol(q4_sym, [user_number]))])])])m4_popdef([_q4_sep])])
+m4_define([_q4_token_definition],
+[_q4_sep[]m4_define([_q4_sep], [$2])$1([$3], [$4])])
 m4_define([_q4_token_enumerator], [[    $1 = $2]])
-
-# q4_if_token_ids(IF-ANY): IF-ANY when some token has an identifier.
-m4_define([q4_if_token_ids],
-[m4_pushdef([_q4_any], [0])m4_for([q4_sym], 0, q4_last_symbol,
-  [q4_symbol_if(q4_sym, [is_token],
-    [q4_symbol_if(q4_sym, [has_id], [m4_define([_q4_any], [1])])])])m4_dnl
-m4_if(_q4_any, [1], [$1])m4_popdef([_q4_any])])
 m4_define([_q4_token_define], [[#define $1 $2]])
+
+# _q4_predefined_tokens(FORMAT-MACRO, SEPARATOR): YYEMPTY (no
+# look-ahead), YYEOF (the end of the input), YYERRCODE and YYUNDEF (the
+# codes of the error token and of undefined tokens), each unless a token
+# of the grammar has that name.
+m4_define([_q4_predefined_tokens],
+[q4_token_definitions([_q4_mark_token_name], [])m4_dnl
+_q4_predefined_token([$1], [$2], [EMPTY], [-2])m4_dnl
+_q4_predefined_token([$1], [$2], [EOF], [0])m4_dnl
+_q4_predefined_token([$1], [$2], [ERRCODE], q4_symbol(1, [user_number]))m4_dnl
+_q4_predefined_token([$1], [$2], [UNDEF], q4_symbol(2, [user_number]))])
+m4_define([_q4_mark_token_name], [m4_define([_q4_token_name($1)])])
+m4_define([_q4_predefined_token],
+[m4_ifdef([_q4_token_name(]q4_api_PREFIX[$3)], [],
+          [_q4_token_definition([$1], [$2], q4_api_PREFIX[$3], [$4])])])
 
 
 ## The declarations shared by the parser and its header.
@@ -198,16 +221,16 @@ extern int ]q4_api_prefix[debug;
 #endif
 
 ]q4_percent_code([requires])[
-]q4_if_token_ids([[/* Token kinds.  */
+/* Token kinds.  */
 #ifndef ]q4_api_PREFIX[TOKENTYPE
 # define ]q4_api_PREFIX[TOKENTYPE
-enum ]q4_api_prefix[tokentype
+enum ]q4_api_type_prefix[tokentype
 {
 ]q4_token_definitions([_q4_token_enumerator], [[,
-]])[
+]], [predefined])[
 };
 #endif
-]])q4_flag_if([yacc], [[
+]q4_flag_if([yacc], [[
 /* Token names as macros.  */
 ]q4_token_definitions([_q4_token_define], [[
 ]])[
@@ -292,14 +315,7 @@ m4_divert_push(0)m4_dnl
 ]q4_locations_if([[#define yylloc ]q4_api_prefix[lloc
 ]])])])[
 ]q4_user_code([pre_prologue])[
-#ifndef YY_NULLPTR
-# if defined __cplusplus && 201103L <= __cplusplus
-#  define YY_NULLPTR nullptr
-# else
-#  define YY_NULLPTR 0
-# endif
-#endif
-
+]q4_yy_nullptr[
 /* Messages that name the unexpected and the expected tokens.  */
 #ifdef YYERROR_VERBOSE
 # undef YYERROR_VERBOSE
@@ -426,9 +442,11 @@ static const char *const yytname@{@} =
 /* Per rule: its left-hand side and the length of its right-hand side.  */
 ]q4_c_table([r1], [r1])[
 ]q4_c_table([r2], [r2])[
+]m4_if(q4_api_PREFIX, [YY], [],
+[[/* No look-ahead, and the end of the input.  */
 #define YYEMPTY (-2)
 #define YYEOF 0
-
+]])[
 #define yyerrok (yyerrstatus = 0)
 #define yyclearin (yychar = YYEMPTY)
 #define YYACCEPT goto yyacceptlab
@@ -1024,6 +1042,10 @@ yyparse (]q4_yyparse_params[)
 ]q4_locations_if([[  yyls = yylsp = yylsa;
 ]])[  yystacksize = YYINITDEPTH;
 
+#if YYTOKEN_TABLE
+  /* The names are there for the user's code, which may not read them.  */
+  YYUSE (yytname);
+#endif
   YYDPRINTF ((stderr, "Starting parse\n"));
 
   yystate = 0;

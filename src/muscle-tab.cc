@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "c-ctype.hh"
 #include "complain.hh"
 #include "hash.hh"
 #include "quotearg.hh"
@@ -761,6 +762,68 @@ muscle_percent_define_check_values (char const *const *values)
       ++values;
       free (value);
     }
+}
+
+namespace
+{
+// The length of the identifier at the start of S, 0 when there is none.
+size_t
+identifier_length (char const *s)
+{
+  size_t n = 0;
+  if (c_isalpha (s[0]) || s[0] == '_')
+    for (n = 1; c_isalnum (s[n]) || s[n] == '_'; ++n)
+      continue;
+  return n;
+}
+
+// Whether VALUE is of FORM.
+bool
+name_has_form (char const *value, muscle_name_form form)
+{
+  switch (form)
+    {
+    case name_identifier_or_empty:
+      if (!*value)
+        return true;
+      [[fallthrough]];
+    case name_identifier:
+      {
+        size_t n = identifier_length (value);
+        return n && value[n] == '\0';
+      }
+    case name_qualified:
+      if (strncmp (value, "::", 2) == 0)
+        value += 2;
+      for (;;)
+        {
+          size_t n = identifier_length (value);
+          if (!n)
+            return false;
+          value += n;
+          if (!*value)
+            return true;
+          if (strncmp (value, "::", 2) != 0)
+            return false;
+          value += 2;
+        }
+    }
+  return false;
+}
+}
+
+void
+muscle_percent_define_check_name (char const *variable, muscle_name_form form)
+{
+  char *value = string_decode (muscle_name (variable, nullptr));
+  if (value && !name_has_form (value, form))
+    {
+      location loc = muscle_percent_define_get_loc (variable);
+      complain (&loc, complaint,
+                _("invalid value for %%define variable %s: %s"),
+                quote (variable), quote_n (1, value));
+    }
+  free (value);
 }
 
 // The qualifier is escaped in the key, as %define names are.

@@ -82,6 +82,18 @@ char const *muscle_percent_define_get_syncline (char const *variable);
 // list ends with a null.
 void muscle_percent_define_check_values (char const *const *values);
 void muscle_percent_define_check_kind (char const *variable, muscle_kind kind);
+// The forms of the values that skeletons paste into C and C++ names.
+enum muscle_name_form
+{
+  name_identifier,           // an identifier
+  name_identifier_or_empty,  // an identifier or nothing
+  name_qualified             // identifiers joined by "::", perhaps after "::"
+};
+// An error at VARIABLE's definition when it is defined and its value is
+// not of FORM; an undefined variable passes.  The variable is not marked
+// as read.
+void muscle_percent_define_check_name (char const *variable,
+                                       muscle_name_form form);
 void muscle_percent_code_grow (char const *qualifier, location qualifier_loc,
                                char const *code, location code_loc);
 

@@ -71,6 +71,9 @@ extern int gram_debug;
 # define GRAM_TOKENTYPE
 enum gram_tokentype
 {
+    GRAM_EMPTY = -2,
+    GRAM_ERRCODE = 256,
+    GRAM_UNDEF = 257,
     GRAM_EOF = 0,
     GRAM_STRING = 258,
     GRAM_PERCENT_TOKEN = 259,
@@ -336,7 +339,7 @@ gram_error (location const *loc, char const *msg)
 {
   complain (loc, complaint, "%s", msg);
 }
-#line 340 "src/parse-gram.cc"
+#line 343 "src/parse-gram.cc"
 
 #include <stddef.h>
 #include <stdlib.h>
@@ -654,6 +657,7 @@ static const yytype_uint8 yyr2[] =
        2
 };
 
+/* No look-ahead, and the end of the input.  */
 #define YYEMPTY (-2)
 #define YYEOF 0
 
@@ -742,62 +746,62 @@ yy_symbol_value_print (FILE *yyoutput, int yytype,
     case 3:
 #line 281 "src/parse-gram.y"
       { fputs (quotearg_style (c_quoting_style, ((*yyvaluep).code)), yyo); }
-#line 746 "src/parse-gram.cc"
+#line 750 "src/parse-gram.cc"
       break;
     case 23:
 #line 282 "src/parse-gram.y"
       { fprintf (yyo, "%%%s", ((*yyvaluep).uniqstr)); }
-#line 751 "src/parse-gram.cc"
+#line 755 "src/parse-gram.cc"
       break;
     case 39:
 #line 283 "src/parse-gram.y"
       { fprintf (yyo, "{\n%s\n}", ((*yyvaluep).code)); }
-#line 756 "src/parse-gram.cc"
+#line 760 "src/parse-gram.cc"
       break;
     case 40:
 #line 283 "src/parse-gram.y"
       { fprintf (yyo, "{\n%s\n}", ((*yyvaluep).code)); }
-#line 761 "src/parse-gram.cc"
+#line 765 "src/parse-gram.cc"
       break;
     case 41:
 #line 284 "src/parse-gram.y"
       { fprintf (yyo, "[%s]", ((*yyvaluep).uniqstr)); }
-#line 766 "src/parse-gram.cc"
+#line 770 "src/parse-gram.cc"
       break;
     case 42:
 #line 285 "src/parse-gram.y"
       { fputs (char_name (((*yyvaluep).character)), yyo); }
-#line 771 "src/parse-gram.cc"
+#line 775 "src/parse-gram.cc"
       break;
     case 43:
 #line 283 "src/parse-gram.y"
       { fprintf (yyo, "{\n%s\n}", ((*yyvaluep).code)); }
-#line 776 "src/parse-gram.cc"
+#line 780 "src/parse-gram.cc"
       break;
     case 45:
 #line 286 "src/parse-gram.y"
       { fputs (((*yyvaluep).uniqstr), yyo); }
-#line 781 "src/parse-gram.cc"
+#line 785 "src/parse-gram.cc"
       break;
     case 46:
 #line 287 "src/parse-gram.y"
       { fprintf (yyo, "%s:", ((*yyvaluep).uniqstr)); }
-#line 786 "src/parse-gram.cc"
+#line 790 "src/parse-gram.cc"
       break;
     case 49:
 #line 283 "src/parse-gram.y"
       { fprintf (yyo, "{\n%s\n}", ((*yyvaluep).code)); }
-#line 791 "src/parse-gram.cc"
+#line 795 "src/parse-gram.cc"
       break;
     case 51:
 #line 288 "src/parse-gram.y"
       { fprintf (yyo, "<%s>", ((*yyvaluep).uniqstr)); }
-#line 796 "src/parse-gram.cc"
+#line 800 "src/parse-gram.cc"
       break;
     case 54:
 #line 289 "src/parse-gram.y"
       { fprintf (yyo, "%d", ((*yyvaluep).integer)); }
-#line 801 "src/parse-gram.cc"
+#line 805 "src/parse-gram.cc"
       break;
     case 55:
 #line 290 "src/parse-gram.y"
@@ -810,42 +814,42 @@ yy_symbol_value_print (FILE *yyoutput, int yytype,
     case param_none: aver (false); break;
     }
 }
-#line 814 "src/parse-gram.cc"
+#line 818 "src/parse-gram.cc"
       break;
     case 59:
 #line 300 "src/parse-gram.y"
       { fputs (((*yyvaluep).symbol)->tag, yyo); }
-#line 819 "src/parse-gram.cc"
+#line 823 "src/parse-gram.cc"
       break;
     case 60:
 #line 301 "src/parse-gram.y"
       { fprintf (yyo, "%s:", ((*yyvaluep).symbol)->tag); }
-#line 824 "src/parse-gram.cc"
+#line 828 "src/parse-gram.cc"
       break;
     case 61:
 #line 300 "src/parse-gram.y"
       { fputs (((*yyvaluep).symbol)->tag, yyo); }
-#line 829 "src/parse-gram.cc"
+#line 833 "src/parse-gram.cc"
       break;
     case 62:
 #line 300 "src/parse-gram.y"
       { fputs (((*yyvaluep).symbol)->tag, yyo); }
-#line 834 "src/parse-gram.cc"
+#line 838 "src/parse-gram.cc"
       break;
     case 63:
 #line 300 "src/parse-gram.y"
       { fputs (((*yyvaluep).symbol)->tag, yyo); }
-#line 839 "src/parse-gram.cc"
+#line 843 "src/parse-gram.cc"
       break;
     case 68:
 #line 302 "src/parse-gram.y"
       { fputs (((*yyvaluep).uniqstr), yyo); }
-#line 844 "src/parse-gram.cc"
+#line 848 "src/parse-gram.cc"
       break;
     case 69:
 #line 288 "src/parse-gram.y"
       { fprintf (yyo, "<%s>", ((*yyvaluep).uniqstr)); }
-#line 849 "src/parse-gram.cc"
+#line 853 "src/parse-gram.cc"
       break;
     case 71:
 #line 303 "src/parse-gram.y"
@@ -857,12 +861,12 @@ yy_symbol_value_print (FILE *yyoutput, int yytype,
     case muscle_string: fprintf (yyo, "\"%s\"", ((*yyvaluep).value).chars); break;
     }
 }
-#line 861 "src/parse-gram.cc"
+#line 865 "src/parse-gram.cc"
       break;
     case 73:
 #line 299 "src/parse-gram.y"
       { fputs (code_props_type_string (((*yyvaluep).code_type)), yyo); }
-#line 866 "src/parse-gram.cc"
+#line 870 "src/parse-gram.cc"
       break;
     default:
       break;
@@ -1351,6 +1355,10 @@ yyparse (void)
   yyls = yylsp = yylsa;
   yystacksize = YYINITDEPTH;
 
+#if YYTOKEN_TABLE
+  /* The names are there for the user's code, which may not read them.  */
+  YYUSE (yytname);
+#endif
   YYDPRINTF ((stderr, "Starting parse\n"));
 
   yystate = 0;
@@ -1371,7 +1379,7 @@ yyparse (void)
   boundary_set (&(yylloc).end, current_file, 1, 1);
   parser_state_reset ();
 }
-#line 1375 "src/parse-gram.cc"
+#line 1383 "src/parse-gram.cc"
   }
   *yyvsp = yylval;
   *yylsp = yylloc;
@@ -1501,14 +1509,14 @@ yyreduce:
                         translate_code ((yyvsp[0].code), (yylsp[0]), true), (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1505 "src/parse-gram.cc"
+#line 1513 "src/parse-gram.cc"
     break;
 
 
   case 7:
 #line 332 "src/parse-gram.y"
     { muscle_percent_define_ensure ((yyvsp[0].uniqstr), (yylsp[0]), true); }
-#line 1512 "src/parse-gram.cc"
+#line 1520 "src/parse-gram.cc"
     break;
 
 
@@ -1518,14 +1526,14 @@ yyreduce:
       muscle_percent_define_insert ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].value).kind, (yyvsp[0].value).chars,
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-#line 1522 "src/parse-gram.cc"
+#line 1530 "src/parse-gram.cc"
     break;
 
 
   case 9:
 #line 339 "src/parse-gram.y"
     { defines_flag = true; }
-#line 1529 "src/parse-gram.cc"
+#line 1537 "src/parse-gram.cc"
     break;
 
 
@@ -1536,7 +1544,7 @@ yyreduce:
       free (spec_defines_file);
       spec_defines_file = xstrdup ((yyvsp[0].code));
     }
-#line 1540 "src/parse-gram.cc"
+#line 1548 "src/parse-gram.cc"
     break;
 
 
@@ -1547,28 +1555,28 @@ yyreduce:
                                     "verbose",
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-#line 1551 "src/parse-gram.cc"
+#line 1559 "src/parse-gram.cc"
     break;
 
 
   case 12:
 #line 353 "src/parse-gram.y"
     { expected_sr_conflicts = (yyvsp[0].integer); }
-#line 1558 "src/parse-gram.cc"
+#line 1566 "src/parse-gram.cc"
     break;
 
 
   case 13:
 #line 355 "src/parse-gram.y"
     { expected_rr_conflicts = (yyvsp[0].integer); }
-#line 1565 "src/parse-gram.cc"
+#line 1573 "src/parse-gram.cc"
     break;
 
 
   case 14:
 #line 357 "src/parse-gram.y"
     { spec_file_prefix = (yyvsp[0].code); }
-#line 1572 "src/parse-gram.cc"
+#line 1580 "src/parse-gram.cc"
     break;
 
 
@@ -1578,7 +1586,7 @@ yyreduce:
       nondeterministic_parser = true;
       glr_parser = true;
     }
-#line 1582 "src/parse-gram.cc"
+#line 1590 "src/parse-gram.cc"
     break;
 
 
@@ -1588,112 +1596,112 @@ yyreduce:
       muscle_code_grow ("initial_action", translate_code ((yyvsp[0].code), (yylsp[0]), false), (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1592 "src/parse-gram.cc"
+#line 1600 "src/parse-gram.cc"
     break;
 
 
   case 17:
 #line 369 "src/parse-gram.y"
     { language_argmatch ((yyvsp[0].code), 1, (yylsp[-1])); }
-#line 1599 "src/parse-gram.cc"
+#line 1607 "src/parse-gram.cc"
     break;
 
 
   case 18:
 #line 371 "src/parse-gram.y"
     { spec_name_prefix = (yyvsp[0].code); }
-#line 1606 "src/parse-gram.cc"
+#line 1614 "src/parse-gram.cc"
     break;
 
 
   case 19:
 #line 373 "src/parse-gram.y"
     { no_lines_flag = true; }
-#line 1613 "src/parse-gram.cc"
+#line 1621 "src/parse-gram.cc"
     break;
 
 
   case 20:
 #line 375 "src/parse-gram.y"
     { nondeterministic_parser = true; }
-#line 1620 "src/parse-gram.cc"
+#line 1628 "src/parse-gram.cc"
     break;
 
 
   case 21:
 #line 377 "src/parse-gram.y"
     { spec_outfile = (yyvsp[0].code); }
-#line 1627 "src/parse-gram.cc"
+#line 1635 "src/parse-gram.cc"
     break;
 
 
   case 22:
 #line 378 "src/parse-gram.y"
     { current_param = (yyvsp[0].param); }
-#line 1634 "src/parse-gram.cc"
+#line 1642 "src/parse-gram.cc"
     break;
 
 
   case 23:
 #line 379 "src/parse-gram.y"
     { current_param = param_none; }
-#line 1641 "src/parse-gram.cc"
+#line 1649 "src/parse-gram.cc"
     break;
 
 
   case 24:
 #line 381 "src/parse-gram.y"
     { version_check (&(yylsp[0]), (yyvsp[0].code)); }
-#line 1648 "src/parse-gram.cc"
+#line 1656 "src/parse-gram.cc"
     break;
 
 
   case 25:
 #line 383 "src/parse-gram.y"
     { handle_skeleton ((yyvsp[0].code), (yylsp[-1])); }
-#line 1655 "src/parse-gram.cc"
+#line 1663 "src/parse-gram.cc"
     break;
 
 
   case 26:
 #line 385 "src/parse-gram.y"
     { token_table_flag = true; }
-#line 1662 "src/parse-gram.cc"
+#line 1670 "src/parse-gram.cc"
     break;
 
 
   case 27:
 #line 387 "src/parse-gram.y"
     { report_flag |= report_states; }
-#line 1669 "src/parse-gram.cc"
+#line 1677 "src/parse-gram.cc"
     break;
 
 
   case 28:
 #line 389 "src/parse-gram.y"
     { yacc_flag = true; }
-#line 1676 "src/parse-gram.cc"
+#line 1684 "src/parse-gram.cc"
     break;
 
 
   case 30:
 #line 395 "src/parse-gram.y"
     { add_param (current_param, (yyvsp[0].code), (yylsp[0])); }
-#line 1683 "src/parse-gram.cc"
+#line 1691 "src/parse-gram.cc"
     break;
 
 
   case 31:
 #line 397 "src/parse-gram.y"
     { add_param (current_param, (yyvsp[0].code), (yylsp[0])); }
-#line 1690 "src/parse-gram.cc"
+#line 1698 "src/parse-gram.cc"
     break;
 
 
   case 34:
 #line 404 "src/parse-gram.y"
     { grammar_start_symbol_set ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1697 "src/parse-gram.cc"
+#line 1705 "src/parse-gram.cc"
     break;
 
 
@@ -1707,21 +1715,21 @@ yyreduce:
         symbol_list_code_props_set (list, (yyvsp[-2].code_type), &code);
       symbol_list_free ((yyvsp[0].list));
     }
-#line 1711 "src/parse-gram.cc"
+#line 1719 "src/parse-gram.cc"
     break;
 
 
   case 36:
 #line 415 "src/parse-gram.y"
     { default_prec = true; }
-#line 1718 "src/parse-gram.cc"
+#line 1726 "src/parse-gram.cc"
     break;
 
 
   case 37:
 #line 417 "src/parse-gram.y"
     { default_prec = false; }
-#line 1725 "src/parse-gram.cc"
+#line 1733 "src/parse-gram.cc"
     break;
 
 
@@ -1732,7 +1740,7 @@ yyreduce:
                         translate_code_braceless ((yyvsp[0].code), (yylsp[0])), (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1736 "src/parse-gram.cc"
+#line 1744 "src/parse-gram.cc"
     break;
 
 
@@ -1743,7 +1751,7 @@ yyreduce:
                                 (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1747 "src/parse-gram.cc"
+#line 1755 "src/parse-gram.cc"
     break;
 
 
@@ -1755,42 +1763,42 @@ yyreduce:
                         (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1759 "src/parse-gram.cc"
+#line 1767 "src/parse-gram.cc"
     break;
 
 
   case 41:
 #line 441 "src/parse-gram.y"
     { (yyval.code_type) = destructor; }
-#line 1766 "src/parse-gram.cc"
+#line 1774 "src/parse-gram.cc"
     break;
 
 
   case 42:
 #line 443 "src/parse-gram.y"
     { (yyval.code_type) = printer; }
-#line 1773 "src/parse-gram.cc"
+#line 1781 "src/parse-gram.cc"
     break;
 
 
   case 43:
 #line 448 "src/parse-gram.y"
     { (yyval.uniqstr) = nullptr; }
-#line 1780 "src/parse-gram.cc"
+#line 1788 "src/parse-gram.cc"
     break;
 
 
   case 44:
 #line 450 "src/parse-gram.y"
     { muscle_code_grow ("union_name", (yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1787 "src/parse-gram.cc"
+#line 1795 "src/parse-gram.cc"
     break;
 
 
   case 45:
 #line 454 "src/parse-gram.y"
     { current_class = nterm_sym; }
-#line 1794 "src/parse-gram.cc"
+#line 1802 "src/parse-gram.cc"
     break;
 
 
@@ -1800,14 +1808,14 @@ yyreduce:
       current_class = unknown_sym;
       current_type = nullptr;
     }
-#line 1804 "src/parse-gram.cc"
+#line 1812 "src/parse-gram.cc"
     break;
 
 
   case 47:
 #line 459 "src/parse-gram.y"
     { current_class = token_sym; }
-#line 1811 "src/parse-gram.cc"
+#line 1819 "src/parse-gram.cc"
     break;
 
 
@@ -1817,7 +1825,7 @@ yyreduce:
       current_class = unknown_sym;
       current_type = nullptr;
     }
-#line 1821 "src/parse-gram.cc"
+#line 1829 "src/parse-gram.cc"
     break;
 
 
@@ -1829,7 +1837,7 @@ yyreduce:
         symbol_type_set (list->content.sym, (yyvsp[-1].uniqstr), (yylsp[-1]));
       symbol_list_free ((yyvsp[0].list));
     }
-#line 1833 "src/parse-gram.cc"
+#line 1841 "src/parse-gram.cc"
     break;
 
 
@@ -1845,42 +1853,42 @@ yyreduce:
       symbol_list_free ((yyvsp[0].list));
       current_type = nullptr;
     }
-#line 1849 "src/parse-gram.cc"
+#line 1857 "src/parse-gram.cc"
     break;
 
 
   case 51:
 #line 489 "src/parse-gram.y"
     { (yyval.assoc) = left_assoc; }
-#line 1856 "src/parse-gram.cc"
+#line 1864 "src/parse-gram.cc"
     break;
 
 
   case 52:
 #line 491 "src/parse-gram.y"
     { (yyval.assoc) = right_assoc; }
-#line 1863 "src/parse-gram.cc"
+#line 1871 "src/parse-gram.cc"
     break;
 
 
   case 53:
 #line 493 "src/parse-gram.y"
     { (yyval.assoc) = non_assoc; }
-#line 1870 "src/parse-gram.cc"
+#line 1878 "src/parse-gram.cc"
     break;
 
 
   case 54:
 #line 495 "src/parse-gram.y"
     { (yyval.assoc) = precedence_assoc; }
-#line 1877 "src/parse-gram.cc"
+#line 1885 "src/parse-gram.cc"
     break;
 
 
   case 55:
 #line 500 "src/parse-gram.y"
     { current_type = nullptr; }
-#line 1884 "src/parse-gram.cc"
+#line 1892 "src/parse-gram.cc"
     break;
 
 
@@ -1890,21 +1898,21 @@ yyreduce:
       current_type = (yyvsp[0].uniqstr);
       tag_seen = true;
     }
-#line 1894 "src/parse-gram.cc"
+#line 1902 "src/parse-gram.cc"
     break;
 
 
   case 57:
 #line 510 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1901 "src/parse-gram.cc"
+#line 1909 "src/parse-gram.cc"
     break;
 
 
   case 58:
 #line 512 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-#line 1908 "src/parse-gram.cc"
+#line 1916 "src/parse-gram.cc"
     break;
 
 
@@ -1914,7 +1922,7 @@ yyreduce:
       (yyval.symbol) = (yyvsp[0].symbol);
       symbol_class_set ((yyvsp[0].symbol), token_sym, (yylsp[0]), false);
     }
-#line 1918 "src/parse-gram.cc"
+#line 1926 "src/parse-gram.cc"
     break;
 
 
@@ -1925,56 +1933,56 @@ yyreduce:
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
       symbol_class_set ((yyvsp[-1].symbol), token_sym, (yylsp[-1]), false);
     }
-#line 1929 "src/parse-gram.cc"
+#line 1937 "src/parse-gram.cc"
     break;
 
 
   case 61:
 #line 531 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1936 "src/parse-gram.cc"
+#line 1944 "src/parse-gram.cc"
     break;
 
 
   case 62:
 #line 533 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-#line 1943 "src/parse-gram.cc"
+#line 1951 "src/parse-gram.cc"
     break;
 
 
   case 64:
 #line 539 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), (yyvsp[0].list)); }
-#line 1950 "src/parse-gram.cc"
+#line 1958 "src/parse-gram.cc"
     break;
 
 
   case 65:
 #line 544 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1957 "src/parse-gram.cc"
+#line 1965 "src/parse-gram.cc"
     break;
 
 
   case 66:
 #line 546 "src/parse-gram.y"
     { (yyval.list) = symbol_list_type_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1964 "src/parse-gram.cc"
+#line 1972 "src/parse-gram.cc"
     break;
 
 
   case 68:
 #line 552 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ("*"); }
-#line 1971 "src/parse-gram.cc"
+#line 1979 "src/parse-gram.cc"
     break;
 
 
   case 69:
 #line 554 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new (""); }
-#line 1978 "src/parse-gram.cc"
+#line 1986 "src/parse-gram.cc"
     break;
 
 
@@ -1984,7 +1992,7 @@ yyreduce:
       current_type = (yyvsp[0].uniqstr);
       tag_seen = true;
     }
-#line 1988 "src/parse-gram.cc"
+#line 1996 "src/parse-gram.cc"
     break;
 
 
@@ -1994,7 +2002,7 @@ yyreduce:
       symbol_class_set ((yyvsp[0].symbol), current_class, (yylsp[0]), true);
       symbol_type_set ((yyvsp[0].symbol), current_type, (yylsp[0]));
     }
-#line 1998 "src/parse-gram.cc"
+#line 2006 "src/parse-gram.cc"
     break;
 
 
@@ -2005,7 +2013,7 @@ yyreduce:
       symbol_type_set ((yyvsp[-1].symbol), current_type, (yylsp[-1]));
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
     }
-#line 2009 "src/parse-gram.cc"
+#line 2017 "src/parse-gram.cc"
     break;
 
 
@@ -2016,7 +2024,7 @@ yyreduce:
       symbol_type_set ((yyvsp[-1].symbol), current_type, (yylsp[-1]));
       symbol_make_alias ((yyvsp[-1].symbol), (yyvsp[0].symbol), (yyloc));
     }
-#line 2020 "src/parse-gram.cc"
+#line 2028 "src/parse-gram.cc"
     break;
 
 
@@ -2028,42 +2036,42 @@ yyreduce:
       symbol_user_token_number_set ((yyvsp[-2].symbol), (yyvsp[-1].integer), (yylsp[-1]));
       symbol_make_alias ((yyvsp[-2].symbol), (yyvsp[0].symbol), (yyloc));
     }
-#line 2032 "src/parse-gram.cc"
+#line 2040 "src/parse-gram.cc"
     break;
 
 
   case 81:
 #line 603 "src/parse-gram.y"
     { yyerrok; }
-#line 2039 "src/parse-gram.cc"
+#line 2047 "src/parse-gram.cc"
     break;
 
 
   case 82:
 #line 607 "src/parse-gram.y"
     { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-#line 2046 "src/parse-gram.cc"
+#line 2054 "src/parse-gram.cc"
     break;
 
 
   case 83:
 #line 608 "src/parse-gram.y"
     { current_lhs (nullptr, (yylsp[-3]), nullptr); }
-#line 2053 "src/parse-gram.cc"
+#line 2061 "src/parse-gram.cc"
     break;
 
 
   case 84:
 #line 613 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-#line 2060 "src/parse-gram.cc"
+#line 2068 "src/parse-gram.cc"
     break;
 
 
   case 85:
 #line 615 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-#line 2067 "src/parse-gram.cc"
+#line 2075 "src/parse-gram.cc"
     break;
 
 
@@ -2073,77 +2081,77 @@ yyreduce:
       grammar_current_rule_begin (current_lhs_symbol, current_lhs_location,
                                   current_lhs_named_ref);
     }
-#line 2077 "src/parse-gram.cc"
+#line 2085 "src/parse-gram.cc"
     break;
 
 
   case 88:
 #line 626 "src/parse-gram.y"
     { grammar_current_rule_symbol_append ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-#line 2084 "src/parse-gram.cc"
+#line 2092 "src/parse-gram.cc"
     break;
 
 
   case 89:
 #line 628 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].named_ref), false); }
-#line 2091 "src/parse-gram.cc"
+#line 2099 "src/parse-gram.cc"
     break;
 
 
   case 90:
 #line 630 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[0].code), (yylsp[0]), nullptr, true); }
-#line 2098 "src/parse-gram.cc"
+#line 2106 "src/parse-gram.cc"
     break;
 
 
   case 91:
 #line 632 "src/parse-gram.y"
     { grammar_current_rule_empty_set ((yylsp[0])); }
-#line 2105 "src/parse-gram.cc"
+#line 2113 "src/parse-gram.cc"
     break;
 
 
   case 92:
 #line 634 "src/parse-gram.y"
     { grammar_current_rule_prec_set ((yyvsp[0].symbol), (yylsp[0])); }
-#line 2112 "src/parse-gram.cc"
+#line 2120 "src/parse-gram.cc"
     break;
 
 
   case 93:
 #line 636 "src/parse-gram.y"
     { grammar_current_rule_dprec_set ((yyvsp[0].integer), (yylsp[0])); }
-#line 2119 "src/parse-gram.cc"
+#line 2127 "src/parse-gram.cc"
     break;
 
 
   case 94:
 #line 638 "src/parse-gram.y"
     { grammar_current_rule_merge_set ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 2126 "src/parse-gram.cc"
+#line 2134 "src/parse-gram.cc"
     break;
 
 
   case 95:
 #line 643 "src/parse-gram.y"
     { (yyval.named_ref) = nullptr; }
-#line 2133 "src/parse-gram.cc"
+#line 2141 "src/parse-gram.cc"
     break;
 
 
   case 96:
 #line 645 "src/parse-gram.y"
     { (yyval.named_ref) = named_ref_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 2140 "src/parse-gram.cc"
+#line 2148 "src/parse-gram.cc"
     break;
 
 
   case 98:
 #line 651 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ((yyvsp[0].code)); }
-#line 2147 "src/parse-gram.cc"
+#line 2155 "src/parse-gram.cc"
     break;
 
 
@@ -2153,7 +2161,7 @@ yyreduce:
       (yyval.value).kind = muscle_keyword;
       (yyval.value).chars = const_cast<char *> ("");
     }
-#line 2157 "src/parse-gram.cc"
+#line 2165 "src/parse-gram.cc"
     break;
 
 
@@ -2163,7 +2171,7 @@ yyreduce:
       (yyval.value).kind = muscle_keyword;
       (yyval.value).chars = const_cast<char *> ((yyvsp[0].uniqstr));
     }
-#line 2167 "src/parse-gram.cc"
+#line 2175 "src/parse-gram.cc"
     break;
 
 
@@ -2173,7 +2181,7 @@ yyreduce:
       (yyval.value).kind = muscle_string;
       (yyval.value).chars = (yyvsp[0].code);
     }
-#line 2177 "src/parse-gram.cc"
+#line 2185 "src/parse-gram.cc"
     break;
 
 
@@ -2184,14 +2192,14 @@ yyreduce:
       (yyvsp[0].code)[strlen ((yyvsp[0].code)) - 1] = 0;
       (yyval.value).chars = (yyvsp[0].code) + 1;
     }
-#line 2188 "src/parse-gram.cc"
+#line 2196 "src/parse-gram.cc"
     break;
 
 
   case 103:
 #line 680 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 2195 "src/parse-gram.cc"
+#line 2203 "src/parse-gram.cc"
     break;
 
 
@@ -2202,14 +2210,14 @@ yyreduce:
       symbol_class_set ((yyval.symbol), token_sym, (yylsp[0]), false);
       symbol_user_token_number_set ((yyval.symbol), (yyvsp[0].character), (yylsp[0]));
     }
-#line 2206 "src/parse-gram.cc"
+#line 2214 "src/parse-gram.cc"
     break;
 
 
   case 105:
 #line 691 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 2213 "src/parse-gram.cc"
+#line 2221 "src/parse-gram.cc"
     break;
 
 
@@ -2219,7 +2227,7 @@ yyreduce:
       (yyval.symbol) = symbol_get (quotearg_style (c_quoting_style, (yyvsp[0].code)), (yylsp[0]));
       symbol_class_set ((yyval.symbol), token_sym, (yylsp[0]), false);
     }
-#line 2223 "src/parse-gram.cc"
+#line 2231 "src/parse-gram.cc"
     break;
 
 
@@ -2229,7 +2237,7 @@ yyreduce:
       muscle_code_grow ("epilogue", translate_code ((yyvsp[0].code), (yylsp[0]), true), (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 2233 "src/parse-gram.cc"
+#line 2241 "src/parse-gram.cc"
     break;
 
 
@@ -2411,5 +2419,5 @@ token_name (int code)
 {
   return yytname[YYTRANSLATE (code)];
 }
-#line 2415 "src/parse-gram.cc"
+#line 2423 "src/parse-gram.cc"
 

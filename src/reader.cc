@@ -235,6 +235,12 @@ prepare_percent_define_front_end_variables ()
     nullptr
   };
   muscle_percent_define_check_values (values);
+  // The skeletons paste these into the names of the parser.
+  muscle_percent_define_check_name ("api.prefix", name_identifier);
+  muscle_percent_define_check_name ("api.token.prefix",
+                                    name_identifier_or_empty);
+  muscle_percent_define_check_name ("api.parser.class", name_identifier);
+  muscle_percent_define_check_name ("api.namespace", name_qualified);
 }
 
 // Fill rule R, number RULENO, whose right-hand side starts at

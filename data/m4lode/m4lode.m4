@@ -98,13 +98,14 @@ m4_define([m4_quote], [[$*]])
 # m4_dquote(ARGS...): the arguments, each quoted, in one more quote.
 m4_define([m4_dquote], [[$@]])
 
-# m4_toupper(TEXT), m4_tolower(TEXT)
+# m4_toupper(TEXT), m4_tolower(TEXT): the result is quoted, so that no
+# macro name, comma or "#" that the change of case makes is read again.
 m4_define([m4_toupper],
-[m4_translit([$1], [abcdefghijklmnopqrstuvwxyz],
-                   [ABCDEFGHIJKLMNOPQRSTUVWXYZ])])
+[m4_translit([[$1]], [abcdefghijklmnopqrstuvwxyz],
+                     [ABCDEFGHIJKLMNOPQRSTUVWXYZ])])
 m4_define([m4_tolower],
-[m4_translit([$1], [ABCDEFGHIJKLMNOPQRSTUVWXYZ],
-                   [abcdefghijklmnopqrstuvwxyz])])
+[m4_translit([[$1]], [ABCDEFGHIJKLMNOPQRSTUVWXYZ],
+                     [abcdefghijklmnopqrstuvwxyz])])
 
 
 ## Lists: comma-separated arguments.

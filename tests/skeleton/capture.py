@@ -22,6 +22,7 @@ STREAMS = {
     'calc.muscles': ['calc.y'],
     'cxxcalc.muscles': ['cxxcalc.y'],
     'cxxsum.muscles': ['cxxsum.y'],
+    'loc.muscles': ['loc.y'],
     'pure.muscles': ['pure.y'],
     'recover.muscles': ['-y', '-l', 'recover.y'],
     'recover-lac.muscles': ['-y', '-t', '-Dparse.lac=full', '-o', 'recover-lac.c',

@@ -1,6 +1,9 @@
 // The scanner and the main function of the C++ calculator: reads standard
 // input, prints the value of each line; "-t" turns the traces on.  The
 // last line of output counts the lines and the discarded values.
+
+// The type of the grammar's prologue that the union of the header names.
+struct calc_note;
 #include "cxxcalc.tab.hh"
 
 #include <cctype>

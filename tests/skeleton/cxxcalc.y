@@ -34,8 +34,14 @@ static double power (double base, int exponent);
   static const std::string input_name = "input";
   @$.initialize (&input_name);
 }
+%{
+/* A type of the prologue that the %union names: the prologue comes
+   before the parser's declarations.  */
+struct calc_note;
+%}
 %union {
   double val;
+  calc_note *note;
 }
 %token <val> NUM "number"
 %token EOL "end of line"

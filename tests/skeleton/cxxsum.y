@@ -1,16 +1,17 @@
 /* A C++ parser without header, locations or traces: the sum of each
-   list of numbers; a class name and a token prefix of its own, a
-   parameter shared with the scanner, and the scanner and main function
-   in the epilogue.  */
+   list of numbers; a class name, nested namespaces and a token prefix of
+   its own, a parameter shared with the scanner, and the scanner and main
+   function in the epilogue.  */
 %language "c++"
 %define api.parser.class {sum_parser}
+%define api.namespace {::sum::impl}
 %define api.token.prefix {TOK_}
 %param {const char *&input}
 %parse-param {int &total}
 %code {
 #include <cctype>
 #include <cstdio>
-int yylex (yy::sum_parser::semantic_type *yylval, const char *&input);
+int yylex (sum::impl::sum_parser::semantic_type *yylval, const char *&input);
 }
 %token NUM
 %%
@@ -20,7 +21,7 @@ list: NUM          { total += $1; }
     ;
 %%
 int
-yylex (yy::sum_parser::semantic_type *yylval, const char *&input)
+yylex (sum::impl::sum_parser::semantic_type *yylval, const char *&input)
 {
   while (*input == ' ' || *input == '\n')
     ++input;
@@ -31,13 +32,13 @@ yylex (yy::sum_parser::semantic_type *yylval, const char *&input)
       *yylval = 0;
       while (std::isdigit ((unsigned char) *input))
         *yylval = *yylval * 10 + (*input++ - '0');
-      return yy::sum_parser::token::TOK_NUM;
+      return sum::impl::sum_parser::token::TOK_NUM;
     }
   return *input++;
 }
 
 void
-yy::sum_parser::error (const std::string &msg)
+sum::impl::sum_parser::error (const std::string &msg)
 {
   std::fprintf (stderr, "%s\n", msg.c_str ());
 }
@@ -50,7 +51,7 @@ main ()
   buffer[n] = '\0';
   const char *input = buffer;
   int total = 0;
-  yy::sum_parser parser (input, total);
+  sum::impl::sum_parser parser (input, total);
   int status = parser.parse ();
   std::printf ("%d\n", total);
   return status;

@@ -6,8 +6,9 @@ Usage: run.py --skel-run BINARY --data DATADIR --dir CASEDIR
 
 Each case generates a parser with skel_run from a canned definitions
 stream, checks what the generation printed and which files exist, then
-compiles the named sources twice, with CC as C and with CXX as C++, and
-runs each program on the case's inputs.
+compiles the named sources several times and runs each program on the
+case's inputs: with CC as C89 and as C99 and with CXX as C++ for the C
+skeleton, with CXX as C++98, C++11 and C++17 for the C++ skeleton.
 
     ### name of the case
     muscles: calc.muscles       the definitions stream, in CASEDIR
@@ -175,6 +176,18 @@ def misplaced_synclines(tmp):
     return problems
 
 
+def compilers(case, opts):
+    """The names and command lines of the builds of a case's program: a
+    C parser as C89, as C99 and as C++; a C++ parser as C++98, C++11 and
+    C++17."""
+    if case.skeleton == 'c++-skel.m4':
+        return [('C++' + std, [opts.cxx, '-std=c++' + std])
+                for std in ('98', '11', '17')]
+    return [('C89', [opts.cc, '-std=c89', '-pedantic']),
+            ('C99', [opts.cc, '-std=c99', '-pedantic']),
+            ('C++', [opts.cxx, '-x', 'c++'])]
+
+
 def run_case(case, opts):
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
@@ -216,7 +229,7 @@ def run_case(case, opts):
                 problems.append('%s %s %r\n' % (name, 'lacks' if wanted else 'holds', text))
         if problems or not case.compile:
             return problems
-        for lang, compiler in (('C', [opts.cc]), ('C++', [opts.cxx, '-x', 'c++'])):
+        for lang, compiler in compilers(case, opts):
             exe = os.path.join(tmp, 'parser-' + lang)
             c = subprocess.run(compiler + CFLAGS + ['-o', exe] + case.compile,
                                cwd=tmp, capture_output=True, text=True)

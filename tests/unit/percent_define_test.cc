@@ -1,5 +1,6 @@
 // %define variables: origins and redefinitions, obsolete names, defaults,
-// reading, Boolean values, kinds, accepted values and %code qualifiers.
+// reading, Boolean values, kinds, accepted values, names and %code
+// qualifiers.
 #include "muscle-tab.hh"
 
 #include <gtest/gtest.h>
@@ -447,6 +448,63 @@ TEST_F (PercentDefine, accepted_values)
       // Checking values does not count as reading them.
       EXPECT_EQ ("<absent>", value_of ("percent_define_quarn_variables(lr.type)"));
     }
+}
+
+// Names of three forms; an undefined variable passes, and the check does
+// not count as reading.
+TEST_F (PercentDefine, names_of_their_form)
+{
+  struct
+  {
+    char const *value;
+    muscle_name_form form;
+    bool ok;
+  } const cases[] = {
+    {"yy", name_identifier, true},
+    {"_a1", name_identifier, true},
+    {"", name_identifier, false},
+    {"1a", name_identifier, false},
+    {"a$1b", name_identifier, false},
+    {"a b", name_identifier, false},
+    {"", name_identifier_or_empty, true},
+    {"TOK_", name_identifier_or_empty, true},
+    {"a-b", name_identifier_or_empty, false},
+    {"yy", name_qualified, true},
+    {"a::b_2::c", name_qualified, true},
+    {"::a", name_qualified, true},
+    {"", name_qualified, false},
+    {"::", name_qualified, false},
+    {"a::", name_qualified, false},
+    {"a:b", name_qualified, false},
+    {"a::::b", name_qualified, false},
+    {"a:: b", name_qualified, false},
+  };
+  for (auto const &c : cases)
+    {
+      muscle_free ();
+      muscle_init ();
+      complaint_status = status_none;
+      muscle_percent_define_insert ("api.prefix", gram (1, 9, 19),
+                                    muscle_code, c.value,
+                                    MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
+      std::string err = stderr_of (
+        [&] { muscle_percent_define_check_name ("api.prefix", c.form); });
+      EXPECT_EQ (c.ok ? std::string ()
+                      : "g.y:1.9-18: error: invalid value for %define "
+                        "variable 'api.prefix': '" + std::string (c.value)
+                        + "'\n",
+                 err) << c.value;
+      EXPECT_EQ (c.ok ? status_none : status_complaint, complaint_status);
+      EXPECT_EQ ("<absent>",
+                 value_of ("percent_define_quarn_variables(api.prefix)"));
+    }
+  muscle_free ();
+  muscle_init ();
+  complaint_status = status_none;
+  EXPECT_EQ ("", stderr_of ([] {
+    muscle_percent_define_check_name ("api.namespace", name_qualified);
+  }));
+  EXPECT_EQ (status_none, complaint_status);
 }
 
 TEST_F (PercentDefine, code_blocks_with_qualifiers)
