@@ -326,7 +326,7 @@ item_lookahead_set_compute (state *s, symbol_number lhs, size_t item,
       }
     aver (lhs != accept->number);
     for (state **p = predecessors[st->number]; *p; ++p)
-      bitset_or (set, set, goto_follows[map_goto ((*p)->number, lhs)]);
+      lalr_goto_follows_or (set, map_goto ((*p)->number, lhs));
   };
   start (s, item);
   while (!stack.empty ())

@@ -17,11 +17,16 @@ goto_number *goto_map = nullptr;
 state_number *from_state = nullptr;
 state_number *to_state = nullptr;
 goto_number ngotos = 0;
-bitsetv goto_follows = nullptr;
+relation_set *goto_follows = nullptr;
 size_t nLA = 0;
 
 namespace
 {
+// The records of goto_follows.  Follow sets hold few tokens or are shared
+// by many gotos, so they are sparse sets shared between the gotos.
+constexpr unsigned follow_sets_attr = BITSET_ATTR_SPARSE;
+relation_sets follow_sets;
+
 // nLA sets of ntokens bits: the look-ahead sets of all states, state after
 // state, each state's in the order of its reductions.
 bitsetv LA = nullptr;
@@ -38,7 +43,7 @@ std::vector<goto_list> lookback_nodes;
 
 // Goto to goto: the follow set of the source includes that of the target
 // (transposed once built).
-relation includes = nullptr;
+relation_packed includes;
 
 // The number of look-ahead sets state S needs; marks it consistent when it
 // needs none.  DEFAULT_REDUCTION_ONLY_FOR_ACCEPT: only the accepting state
@@ -58,36 +63,61 @@ state_lookahead_tokens_count (state *s, bool default_reduction_only_for_accept)
   return 0;
 }
 
-// The direct reads of every goto into goto_follows, propagated over the
-// reads relation: a goto reads what its target shifts and what the gotos
-// on nullable nonterminals from its target read.
+// A disabled transition is a shift.
+bool
+is_goto (transitions const *sp, int i)
+{
+  return !TRANSITION_IS_DISABLED (sp, i) && TRANSITION_IS_GOTO (sp, i);
+}
+
+// The tokens that state T shifts, as a new set, or none.
+relation_set
+direct_reads (state const *t)
+{
+  relation_set res = RELATION_SET_NONE;
+  transitions const *sp = t->transitions;
+  FOR_EACH_SHIFT (sp, j)
+    {
+      if (res == RELATION_SET_NONE)
+        res = relation_sets_new (&follow_sets);
+      bitset_set (relation_sets_bits (&follow_sets, res),
+                  TRANSITION_SYMBOL (sp, j));
+    }
+  return res;
+}
+
+// The direct reads of every goto, propagated over the reads relation: a
+// goto reads what its target shifts and what the gotos on nullable
+// nonterminals from its target read.  Both depend on the target state
+// alone, so the relation joins states, and the gotos into one state share
+// its set.
 void
 initialize_F ()
 {
-  goto_follows = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
-  relation reads = XNMALLOC<relation_nodes> (ngotos);
-  std::vector<goto_number> edges;
+  follow_sets.n_bits = ntokens;
+  follow_sets.attr = follow_sets_attr;
+  std::vector<relation_set> reads_of (nstates);
+  relation_packed reads;
+  reads.start.reserve (nstates + 1);
+  reads.start.push_back (0);
+  for (state_number t = 0; t < nstates; ++t)
+    {
+      reads_of[t] = direct_reads (states[t]);
+      transitions const *sp = states[t]->transitions;
+      for (int j = 0; j < sp->num; ++j)
+        if (is_goto (sp, j) && nullable[TRANSITION_SYMBOL (sp, j) - ntokens])
+          reads.targets.push_back (relation_node (sp->states[j]->number));
+      reads.start.push_back (unsigned (reads.targets.size ()));
+    }
+  relation_digraph_shared (reads, &follow_sets, reads_of.data ());
+  goto_follows = XNMALLOC<relation_set> (ngotos);
   for (goto_number i = 0; i < ngotos; ++i)
     {
-      state_number t = to_state[i];
-      transitions const *sp = states[t]->transitions;
-      int j = 0;
-      for (; j < sp->num
-             && (TRANSITION_IS_DISABLED (sp, j) || TRANSITION_IS_SHIFT (sp, j));
-           ++j)
-        if (!TRANSITION_IS_DISABLED (sp, j))
-          bitset_set (goto_follows[i], TRANSITION_SYMBOL (sp, j));
-      edges.clear ();
-      for (; j < sp->num; ++j)
-        {
-          symbol_number sym = TRANSITION_SYMBOL (sp, j);
-          if (nullable[sym - ntokens])
-            edges.push_back (map_goto (t, sym));
-        }
-      reads[i] = relation_row (edges);
+      goto_follows[i] = reads_of[to_state[i]];
+      relation_sets_hold (&follow_sets, goto_follows[i]);
     }
-  relation_digraph (reads, ngotos, &goto_follows);
-  relation_free (reads, ngotos);
+  for (relation_set r : reads_of)
+    relation_sets_release (&follow_sets, r);
 }
 
 void
@@ -147,18 +177,59 @@ rule_path (state *s, rule const *r, std::vector<state_number> &path,
                path_pool.begin () + at + len);
 }
 
+// The number of includes edges that rule R gives each goto on its
+// left-hand side: one per nonterminal that ends the rule, back to the first
+// token or the first non-nullable nonterminal, which counts.
+unsigned
+rule_includes_count (rule const *r)
+{
+  unsigned res = 0;
+  for (item_number const *rp = r->rhs + rule_rhs_length (r); rp != r->rhs;)
+    {
+      symbol_number sym = item_number_as_symbol_number (*--rp);
+      if (sym < ntokens)
+        break;
+      ++res;
+      if (!nullable[sym - ntokens])
+        break;
+    }
+  return res;
+}
+
+// The rows of the includes relation, each as long as its goto's rules
+// make it.
+void
+includes_allocate ()
+{
+  includes.start.assign (ngotos + 1, 0);
+  unsigned long long total = 0;
+  for (symbol_number v = 0; v < nvars; ++v)
+    {
+      unsigned per_goto = 0;
+      for (rule **rulep = derives[v]; *rulep; ++rulep)
+        per_goto += rule_includes_count (*rulep);
+      for (goto_number i = goto_map[v]; i < goto_map[v + 1]; ++i)
+        {
+          total += per_goto;
+          if (total >= UINT_MAX)
+            xalloc_die ();
+          includes.start[i + 1] = unsigned (total);
+        }
+    }
+  includes.targets.resize (total);
+}
+
 // For every goto on A from P and every rule of A: the state at the end of
 // the rule's path from P looks back on the goto, and the goto includes the
 // gotos on the nonterminals that end the rule up to a non-nullable one.
 void
 build_relations ()
 {
-  includes = XNMALLOC<relation_nodes> (ngotos);
-  std::vector<goto_number> edges;
+  includes_allocate ();
   std::vector<state_number> path;
   for (goto_number i = 0; i < ngotos; ++i)
     {
-      edges.clear ();
+      unsigned edge = includes.start[i];
       symbol_number A = states[to_state[i]]->accessing_symbol;
       std::pair<symbol_number, state *> s1 (-1, nullptr);
       for (rule **rulep = derives[A - ntokens]; *rulep; ++rulep)
@@ -176,24 +247,23 @@ build_relations ()
               --k;
               if (sym < ntokens)
                 break;
-              edges.push_back (map_goto (path[k], sym));
+              includes.targets[edge++] = map_goto (path[k], sym);
               if (!nullable[sym - ntokens])
                 break;
             }
         }
-      includes[i] = relation_row (edges);
+      aver (edge == includes.start[i + 1]);
     }
   path_tails = {};
   std::vector<state_number> ().swap (path_pool);
-  relation_transpose (&includes, ngotos);
+  relation_packed_transpose (&includes);
 }
 
 void
 compute_FOLLOWS ()
 {
-  relation_digraph (includes, ngotos, &goto_follows);
-  relation_free (includes, ngotos);
-  includes = nullptr;
+  relation_digraph_shared (includes, &follow_sets, goto_follows);
+  includes = {};
 }
 
 void
@@ -201,16 +271,9 @@ compute_lookahead_tokens ()
 {
   for (size_t i = 0; i < nLA; ++i)
     for (int sp = lookback[i]; sp != -1; sp = lookback_nodes[sp].next)
-      bitset_or (LA[i], LA[i], goto_follows[lookback_nodes[sp].value]);
+      lalr_goto_follows_or (LA[i], lookback_nodes[sp].value);
   std::vector<int> ().swap (lookback);
   std::vector<goto_list> ().swap (lookback_nodes);
-}
-
-// A disabled transition is a shift.
-bool
-is_goto (transitions const *sp, int i)
-{
-  return !TRANSITION_IS_DISABLED (sp, i) && TRANSITION_IS_GOTO (sp, i);
 }
 
 // The "sets" trace dump of every state's look-ahead sets.
@@ -377,6 +440,18 @@ lalr_free ()
 }
 
 void
+lalr_goto_follows_or (bitset dst, goto_number g)
+{
+  relation_set s = goto_follows[g];
+  if (s == RELATION_SET_NONE)
+    return;
+  bitset_iterator iter;
+  bitset_bindex k;
+  BITSET_FOR_EACH (iter, relation_sets_bits (&follow_sets, s), k, 0)
+    bitset_set (dst, k);
+}
+
+void
 lalr_goto_maps_free ()
 {
   free (goto_map);
@@ -390,6 +465,7 @@ lalr_goto_maps_free ()
 void
 lalr_goto_follows_free ()
 {
-  bitsetv_free (goto_follows);
+  free (goto_follows);
   goto_follows = nullptr;
+  relation_sets_free (&follow_sets);
 }

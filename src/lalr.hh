@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "bitsetv.hh"
+#include "relation.hh"
 #include "state.hh"
 
 // The index of a goto (a transition on a nonterminal).
@@ -23,8 +24,9 @@ extern goto_number *goto_map;
 extern state_number *from_state;
 extern state_number *to_state;
 extern goto_number ngotos;
-// ngotos sets of ntokens bits, by goto: its follow tokens.
-extern bitsetv goto_follows;
+// ngotos entries, by goto: its follow tokens, as a set shared with other
+// gotos; read through lalr_goto_follows_or.
+extern relation_set *goto_follows;
 // The number of look-ahead sets allocated, at least 1.
 extern size_t nLA;
 
@@ -51,6 +53,9 @@ void lalr_free ();
 void lalr_goto_maps_free ();
 // Release goto_follows, which only the look-ahead phase reads.
 void lalr_goto_follows_free ();
+
+// Add the follow tokens of goto G to DST, a set of ntokens bits.
+void lalr_goto_follows_or (bitset dst, goto_number g);
 
 // Mark the states that need no look-ahead consistent and give the others
 // their sets; reads lr.default-reduction.
