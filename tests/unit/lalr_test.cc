@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@
 
 #include "derives.hh"
 #include "nullable.hh"
+#include "relation.hh"
 #include "test_support.hh"
 
 namespace
@@ -174,6 +176,145 @@ check_goto_maps ()
           EXPECT_EQ (to_state[g], gotos[v][k].second);
           EXPECT_EQ (map_goto (gotos[v][k].first, v + ntokens), g);
         }
+    }
+}
+
+// The goto follow sets and the look-ahead sets computed densely, as
+// DeRemer and Pennello wrote them: one array set per goto over rows of
+// the reads and includes relations, and the look-ahead set of each
+// reduction the union of those of its lookback gotos.  Reads the goto maps
+// and the states' look-ahead layout that lalr left.
+struct dense_lookaheads
+{
+  bitsetv follows = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
+  // By state and reduction, for the states that have sets.
+  std::map<std::pair<state_number, int>, token_set> la;
+  // (state, reduction) and a goto whose follow set flows into that set.
+  std::vector<std::pair<std::pair<state_number, int>, goto_number>>
+    lookback_links;
+
+  dense_lookaheads ()
+  {
+    relation reads = XNMALLOC<relation_nodes> (ngotos);
+    for (goto_number i = 0; i < ngotos; ++i)
+      {
+        transitions const *sp = states[to_state[i]]->transitions;
+        std::vector<relation_node> edges;
+        for (int j = 0; j < sp->num; ++j)
+          if (TRANSITION_IS_DISABLED (sp, j))
+            continue;
+          else if (TRANSITION_IS_SHIFT (sp, j))
+            bitset_set (follows[i], TRANSITION_SYMBOL (sp, j));
+          else if (nullable[TRANSITION_SYMBOL (sp, j) - ntokens])
+            edges.push_back (map_goto (to_state[i], TRANSITION_SYMBOL (sp, j)));
+        reads[i] = relation_row (edges);
+      }
+    relation_digraph (reads, ngotos, &follows);
+    relation_free (reads, ngotos);
+    relation includes = XNMALLOC<relation_nodes> (ngotos);
+    for (goto_number i = 0; i < ngotos; ++i)
+      includes[i] = relation_row (includes_of (i));
+    relation_transpose (&includes, ngotos);
+    relation_digraph (includes, ngotos, &follows);
+    relation_free (includes, ngotos);
+    for (auto const &link : lookback_links)
+      {
+        token_set follow = as_set (follows[link.second]);
+        la[link.first].insert (follow.begin (), follow.end ());
+      }
+  }
+
+  ~dense_lookaheads () { bitsetv_free (follows); }
+
+  // The includes row of goto I before the transposition, and its lookback
+  // links.
+  std::vector<relation_node> includes_of (goto_number i)
+  {
+    std::vector<relation_node> res;
+    symbol_number A = states[to_state[i]]->accessing_symbol;
+    for (rule **r = derives[A - ntokens]; *r; ++r)
+      {
+        std::vector<state *> path (1, states[from_state[i]]);
+        for (item_number const *rp = (*r)->rhs; *rp >= 0; ++rp)
+          path.push_back (transitions_to (path.back ()->transitions, *rp));
+        if (path.back ()->reductions->lookahead_tokens)
+          lookback_links.push_back (
+            {{path.back ()->number, state_reduction_find (path.back (), *r)},
+             i});
+        for (size_t k = path.size () - 1; k > 0; --k)
+          {
+            symbol_number sym = (*r)->rhs[k - 1];
+            if (sym < ntokens)
+              break;
+            res.push_back (map_goto (path[k - 1]->number, sym));
+            if (!nullable[sym - ntokens])
+              break;
+          }
+      }
+    return res;
+  }
+};
+
+// A random grammar over the tokens 'a' to 'd' and the nonterminals n0 (the
+// start symbol) to n5: each nonterminal's first rule is a token, so that
+// every one is productive; up to three more rules of up to four symbols,
+// empty rules among them, give nullable nonterminals and cycles of
+// includes.
+std::string
+random_grammar (std::mt19937 &gen)
+{
+  auto pick = [&] (int n) { return int (gen () % unsigned (n)); };
+  std::string res = "%%\n";
+  for (int v = 0; v < 6; ++v)
+    {
+      res += "n" + std::to_string (v) + ": '" + char ('a' + pick (4)) + "'";
+      for (int r = pick (4); r > 0; --r)
+        {
+          res += " |";
+          for (int k = pick (5); k > 0; --k)
+            if (pick (2))
+              res += std::string (" '") + char ('a' + pick (4)) + "'";
+            else
+              res += " n" + std::to_string (pick (6));
+        }
+      res += ";\n";
+    }
+  return res;
+}
+
+// The shared sparse goto follow sets and the look-ahead sets that lalr
+// builds from them are the dense ones, goto by goto and state by state.
+TEST_F (LalrTest, SharedSetsMatchDenseOnRandomGrammars)
+{
+  std::mt19937 gen (11);
+  for (int g = 0; g < 300; ++g)
+    {
+      std::string text = random_grammar (gen);
+      run (text, phase_lr0);
+      ASSERT_TRUE (states) << text;
+      lalr ();
+      dense_lookaheads dense;
+      bitset got = bitset_create (ntokens, BITSET_ATTR_FIXED);
+      for (goto_number i = 0; i < ngotos; ++i)
+        {
+          bitset_zero (got);
+          lalr_goto_follows_or (got, i);
+          EXPECT_EQ (as_set (got), as_set (dense.follows[i]))
+            << text << "goto " << i;
+        }
+      bitset_free (got);
+      for (state_number s = 0; s < nstates; ++s)
+        {
+          reductions const *reds = states[s]->reductions;
+          for (int k = 0; reds->lookahead_tokens && k < reds->num; ++k)
+            EXPECT_EQ (as_set (reds->lookahead_tokens[k]),
+                       dense.la[std::make_pair (s, k)])
+              << text << "state " << s << " reduction " << k;
+        }
+      lalr_goto_follows_free ();
+      phase_reached = phase_lalr;
+      TearDown ();
+      SetUp ();
     }
 }
 

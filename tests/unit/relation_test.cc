@@ -51,6 +51,37 @@ contents (relation r, size_t n)
   return res;
 }
 
+// The packed relation with the rows R; a row {none} is empty.
+relation_packed
+packed (rows const &r)
+{
+  relation_packed res;
+  res.start.push_back (0);
+  for (auto const &row : r)
+    {
+      for (relation_node j : row)
+        if (j != none)
+          res.targets.push_back (j);
+      res.start.push_back (unsigned (res.targets.size ()));
+    }
+  return res;
+}
+
+// The rows of R, empty ones as {none}.
+rows
+contents (relation_packed const &r)
+{
+  rows res (r.start.size () - 1);
+  for (size_t i = 0; i < res.size (); ++i)
+    {
+      res[i].assign (r.targets.begin () + r.start[i],
+                     r.targets.begin () + r.start[i + 1]);
+      if (res[i].empty ())
+        res[i] = {none};
+    }
+  return res;
+}
+
 std::string
 printed (relation r, relation_node n)
 {
@@ -124,7 +155,74 @@ digraph_case const digraph_cases[] = {
   {"empty relation", {}, {}, {}},
 };
 
+// The same propagation over shared sets (lists, so that the sets are not
+// of the representation of the other test): the same bits, and nodes that
+// end with equal sets share one record, which is freed with its last
+// holder.
+TEST_P (Digraph, SharedSetsPropagateAlike)
+{
+  digraph_case const &c = GetParam ();
+  size_t n = c.edges.size ();
+  relation_packed r = packed (c.edges);
+  relation_sets sets;
+  sets.n_bits = 8;
+  sets.attr = BITSET_ATTR_SPARSE;
+  std::vector<relation_set> of (n, RELATION_SET_NONE);
+  for (size_t i = 0; i < n; ++i)
+    for (relation_node b : c.sets[i])
+      {
+        if (of[i] == RELATION_SET_NONE)
+          of[i] = relation_sets_new (&sets);
+        bitset_set (relation_sets_bits (&sets, of[i]), b);
+      }
+  relation_digraph_shared (r, &sets, of.data ());
+  for (size_t i = 0; i < n; ++i)
+    {
+      std::vector<relation_node> got;
+      if (of[i] != RELATION_SET_NONE)
+        for (relation_node b = 0; b < 8; ++b)
+          if (bitset_test (relation_sets_bits (&sets, of[i]), b))
+            got.push_back (b);
+      EXPECT_EQ (got, c.expected[i]) << c.name << " node " << i;
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_EQ (of[i] == of[j], c.expected[i] == c.expected[j])
+          << c.name << " nodes " << j << " and " << i;
+    }
+  for (relation_set s : of)
+    relation_sets_release (&sets, s);
+  for (auto const &rec : sets.records)
+    EXPECT_EQ (rec.set, nullptr) << c.name;
+  EXPECT_TRUE (sets.interned.empty ()) << c.name;
+  relation_sets_free (&sets);
+}
+
 INSTANTIATE_TEST_SUITE_P (Relations, Digraph, testing::ValuesIn (digraph_cases));
+
+// A record shared by two nodes is copied before one of them grows: the
+// other keeps its bits.  A record that adds nothing leaves the set as it is.
+TEST (Relation, SharedRecordCopiedBeforeItChanges)
+{
+  relation_sets sets;
+  sets.n_bits = 70;
+  sets.attr = BITSET_ATTR_SPARSE;
+  relation_set a = relation_sets_new (&sets);
+  relation_set b = relation_sets_new (&sets);
+  bitset_set (relation_sets_bits (&sets, a), 1);
+  bitset_set (relation_sets_bits (&sets, b), 69);
+  relation_sets_hold (&sets, a);
+  // 0 -> 2 -> 1: node 2 holds a too, 1 adds 69 to 2 and then to 0.
+  std::vector<relation_set> of = {a, b, a};
+  relation_digraph_shared (packed ({{2}, {none}, {1, 1}}), &sets, of.data ());
+  EXPECT_EQ (of[0], of[2]);
+  EXPECT_NE (of[0], a);
+  EXPECT_EQ (bitset_count (relation_sets_bits (&sets, of[0])), 2u);
+  EXPECT_EQ (bitset_count (relation_sets_bits (&sets, of[1])), 1u);
+  for (relation_set s : of)
+    relation_sets_release (&sets, s);
+  for (auto const &rec : sets.records)
+    EXPECT_EQ (rec.set, nullptr);
+  relation_sets_free (&sets);
+}
 
 struct transpose_case
 {
@@ -153,6 +251,14 @@ transpose_case const transpose_cases[] = {
   {{}, {}},
 };
 
+TEST_P (Transpose, PackedReversesEveryEdge)
+{
+  transpose_case const &c = GetParam ();
+  relation_packed r = packed (c.edges);
+  relation_packed_transpose (&r);
+  EXPECT_EQ (contents (r), c.expected);
+}
+
 INSTANTIATE_TEST_SUITE_P (Relations, Transpose,
                           testing::ValuesIn (transpose_cases));
 
@@ -173,6 +279,19 @@ TEST (Relation, PrintAndTransposeTrace)
                   "relation_transpose: output\n"
                   "  0:   2 \n  1: \n  2: \n\n");
   relation_free (r, 3);
+
+  // A packed relation prints and traces alike.
+  relation_packed p = packed ({{1, 12}, {none}, {0}});
+  EXPECT_EQ (test_support::printed (
+               [&] (FILE *out) { relation_packed_print (p, out); }),
+             "  0:   1  12 \n  1: \n  2:   0 \n\n");
+  p = packed ({{none}, {none}, {0}});
+  trace_flag = trace_sets;
+  testing::internal::CaptureStderr ();
+  relation_packed_transpose (&p);
+  std::string packed_err = testing::internal::GetCapturedStderr ();
+  trace_flag = trace_none;
+  EXPECT_EQ (packed_err, err);
 }
 
 // A row holds its edges in order and the terminator; no edges, no row.
