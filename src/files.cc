@@ -64,11 +64,11 @@ struct open_output
 {
   FILE *stream;
   // The name that the user knows the file by, for messages.
-  char *name;
+  std::string name;
   // What the temporary file becomes: NAME, or the file that NAME links
-  // to; both null when NAME itself is written.
-  char *target;
-  char *temp;
+  // to; both empty when NAME itself is written.
+  std::string target;
+  std::string temp;
   // Closed and complete, waiting for output_files_commit.
   bool closed;
 };
@@ -79,21 +79,17 @@ void
 remove_temporaries ()
 {
   for (open_output const &o : open_outputs)
-    if (o.temp)
-      unlink (o.temp);
+    if (!o.temp.empty ())
+      unlink (o.temp.c_str ());
 }
 
 // Remove the record of O's stream with the fatal signals blocked.
 void
 forget_output (open_output const &o)
 {
-  open_output copy = o;
   block_fatal_signals ();
   open_outputs.erase (open_outputs.begin () + (&o - open_outputs.data ()));
   unblock_fatal_signals ();
-  free (copy.name);
-  free (copy.target);
-  free (copy.temp);
 }
 }
 
@@ -174,36 +170,33 @@ output_target (char const *name)
 }
 
 // A new temporary file beside TARGET, with the permissions that TARGET
-// has or a new file would get, recorded in open_outputs (which then owns
-// TARGET); null, and TARGET released, when none can be made.
+// has or a new file would get, recorded in open_outputs under NAME; null
+// when none can be made.
 FILE *
-open_temporary (char *target)
+open_temporary (char const *name, char const *target)
 {
-  std::string templ (target, last_component (target) - target);
-  templ += ".quarn-XXXXXX";
-  char *temp = xstrdup (templ.c_str ());
+  std::string temp (target, last_component (target) - target);
+  temp += ".quarn-XXXXXX";
   struct stat st;
   mode_t mask = umask (0);
   umask (mask);
   mode_t mode = stat (target, &st) == 0 ? st.st_mode & 07777 : 0666 & ~mask;
   block_fatal_signals ();
-  int fd = mkstemp (temp);
+  int fd = mkstemp (&temp[0]);
   if (0 <= fd)
-    open_outputs.push_back ({nullptr, nullptr, target, temp, false});
+    open_outputs.push_back ({nullptr, name, target, temp, false});
   unblock_fatal_signals ();
   if (fd < 0)
-    {
-      free (temp);
-      free (target);
-      return nullptr;
-    }
+    return nullptr;
   FILE *res = nullptr;
   if (fchmod (fd, mode) == 0 && 0 <= (fd = fd_safer (fd))
       && !(res = fdopen (fd, "w")))
     close (fd);
-  if (!res)
+  if (res)
+    open_outputs.back ().stream = res;
+  else
     {
-      unlink (temp);
+      unlink (temp.c_str ());
       forget_output (open_outputs.back ());
     }
   return res;
@@ -231,19 +224,15 @@ output_file_open (char const *name)
       cleanup_registered = true;
     }
   char *target = output_target (name);
-  FILE *res = target ? open_temporary (target) : nullptr;
+  FILE *res = target ? open_temporary (name, target) : nullptr;
+  free (target);
   if (res)
-    {
-      open_output &o = open_outputs.back ();
-      o.stream = res;
-      o.name = xstrdup (name);
-      return res;
-    }
+    return res;
   // Written directly: a device, a FIFO, or a directory where no
   // temporary file can be made.
   res = xfopen (name, "w");
   block_fatal_signals ();
-  open_outputs.push_back ({res, xstrdup (name), nullptr, nullptr, false});
+  open_outputs.push_back ({res, name, "", "", false});
   unblock_fatal_signals ();
   return res;
 }
@@ -261,7 +250,7 @@ output_file_close (FILE *out, bool commit)
     }
   if (failed)
     program_error (EXIT_FAILURE, err, _("%s: cannot write"),
-                   quotearg_colon (o.name));
+                   quotearg_colon (o.name.c_str ()));
   o.stream = nullptr;
   o.closed = true;
   if (commit)
@@ -279,9 +268,10 @@ output_files_commit ()
           ++i;
           continue;
         }
-      if (o.temp && rename (o.temp, o.target) != 0)
+      if (!o.temp.empty ()
+          && rename (o.temp.c_str (), o.target.c_str ()) != 0)
         program_error (EXIT_FAILURE, errno, _("%s: cannot write"),
-                       quotearg_colon (o.name));
+                       quotearg_colon (o.name.c_str ()));
       forget_output (o);
     }
 }
@@ -297,8 +287,8 @@ output_files_discard ()
           ++i;
           continue;
         }
-      if (o.temp)
-        unlink (o.temp);
+      if (!o.temp.empty ())
+        unlink (o.temp.c_str ());
       forget_output (o);
     }
 }
