@@ -247,23 +247,6 @@ abitset_or_and_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
   return combine<true> (op_or_and, dst, src1, src2, src3);
 }
 
-// Store the set bits of WORD, whose bit 0 is bit BITOFF of the set, from
-// the lowest up, while fewer than NUM are in LIST.  Returns the index just
-// past the last one stored, or BITOFF when none was.
-bitset_bindex
-list_word (bitset_word word, bitset_bindex bitoff, bitset_bindex *list,
-           bitset_bindex *count, bitset_bindex num)
-{
-  bitset_bindex after = bitoff;
-  for (; word && *count < num; word &= word - 1)
-    {
-      bitset_bindex bitno = bitoff + __builtin_ctz (word);
-      list[(*count)++] = bitno;
-      after = bitno + 1;
-    }
-  return after;
-}
-
 // The list operation of a set of one word: no word loop.
 bitset_bindex
 abitset_small_list (bitset src, bitset_bindex *list, bitset_bindex num,
@@ -276,7 +259,8 @@ abitset_small_list (bitset src, bitset_bindex *list, bitset_bindex num,
   if (bitno >= bitset_size (src))
     return 0;
   bitset_bindex count = 0;
-  bitset_bindex after = list_word (word >> bitno, bitno, list, &count, num);
+  bitset_bindex after = bitno;
+  bitset_list_word (word >> bitno, bitno, list, &count, num, &after);
   if (count)
     *next = after;
   return count;
@@ -384,9 +368,9 @@ abitset_list (bitset src, bitset_bindex *list, bitset_bindex num,
       unsigned shift = bitno % BITSET_WORD_BITS;
       if (shift)
         {
-          bitset_bindex after
-            = list_word (w[windex] >> shift, bitno, list, &count, num);
-          if (count >= num)
+          bitset_bindex after = bitno;
+          if (bitset_list_word (w[windex] >> shift, bitno, list, &count, num,
+                                &after))
             {
               *next = after;
               return count;
@@ -405,8 +389,8 @@ abitset_list (bitset src, bitset_bindex *list, bitset_bindex num,
           list[count++] = bitoff + __builtin_ctz (word);
       else
         {
-          bitset_bindex after = list_word (word, bitoff, list, &count, num);
-          if (count >= num)
+          bitset_bindex after = bitoff;
+          if (bitset_list_word (word, bitoff, list, &count, num, &after))
             {
               *next = after;
               return count;

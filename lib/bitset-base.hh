@@ -32,6 +32,23 @@ bitset_bit (bitset_bindex bitno)
   return (bitset_word) 1 << (bitno % BITSET_WORD_BITS);
 }
 
+// Store the set bits of WORD, whose bit 0 is bit BITOFF of the set, in
+// LIST from the lowest up while fewer than NUM are there (*COUNT of them);
+// *AFTER moves just past each one stored.  True when NUM were reached.
+inline bool
+bitset_list_word (bitset_word word, bitset_bindex bitoff, bitset_bindex *list,
+                  bitset_bindex *count, bitset_bindex num,
+                  bitset_bindex *after)
+{
+  for (; word && *count < num; word &= word - 1)
+    {
+      bitset_bindex bitno = bitoff + __builtin_ctz (word);
+      list[(*count)++] = bitno;
+      *after = bitno + 1;
+    }
+  return *count >= num;
+}
+
 enum bitset_type
 {
   BITSET_ARRAY,

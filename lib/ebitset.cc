@@ -553,24 +553,6 @@ ebitset_xor (bitset dst, bitset src1, bitset src2)
   ebitset_xor_cmp (dst, src1, src2);
 }
 
-// Store the set bits of WORD (bit 0 being bit BITOFF) from the lowest up
-// while fewer than NUM are stored; *POS moves past each one.  True when
-// NUM were reached.
-bool
-list_word (bitset_word word, bitset_bindex bitoff, bitset_bindex *list,
-           bitset_bindex *count, bitset_bindex num, bitset_bindex *pos)
-{
-  for (; word; word &= word - 1)
-    {
-      bitset_bindex bitno = bitoff + __builtin_ctz (word);
-      list[(*count)++] = bitno;
-      *pos = bitno + 1;
-      if (*count >= num)
-        return true;
-    }
-  return false;
-}
-
 bitset_bindex
 ebitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
               bitset_bindex *next)
@@ -594,7 +576,7 @@ ebitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
             bitset_word word = elt->words[w];
             if (bitoff < bitno)
               word &= BITSET_WORD_ALL << (bitno - bitoff);
-            if (list_word (word, bitoff, list, &count, num, &pos))
+            if (bitset_list_word (word, bitoff, list, &count, num, &pos))
               {
                 *next = pos;
                 return count;
@@ -618,8 +600,8 @@ ebitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
         }
       else
         for (bitset_windex w = 0; w < ELT_WORDS; w++)
-          if (list_word (elt->words[w], bitoff + w * BITSET_WORD_BITS, list,
-                         &count, num, &pos))
+          if (bitset_list_word (elt->words[w], bitoff + w * BITSET_WORD_BITS,
+                                list, &count, num, &pos))
             {
               *next = pos;
               return count;

@@ -639,26 +639,6 @@ lbitset_xor (bitset dst, bitset src1, bitset src2)
   lbitset_xor_cmp (dst, src1, src2);
 }
 
-// Store the set bits of WORD (bit 0 being bit BITOFF) from the lowest up
-// while fewer than NUM are stored; true when NUM were reached, with *NEXT
-// past the last one.
-bool
-list_word (bitset_word word, bitset_bindex bitoff, bitset_bindex *list,
-           bitset_bindex *count, bitset_bindex num, bitset_bindex *next)
-{
-  for (; word; word &= word - 1)
-    {
-      bitset_bindex bitno = bitoff + __builtin_ctz (word);
-      list[(*count)++] = bitno;
-      if (*count >= num)
-        {
-          *next = bitno + 1;
-          return true;
-        }
-    }
-  return false;
-}
-
 bitset_bindex
 lbitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
               bitset_bindex *next)
@@ -687,7 +667,7 @@ lbitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
               bitset_word word = elt->words[w];
               if (w == windex - elt->index)
                 word &= BITSET_WORD_ALL << (bitno % BITSET_WORD_BITS);
-              if (list_word (word, bitoff, list, &count, num, next))
+              if (bitset_list_word (word, bitoff, list, &count, num, next))
                 return count;
             }
           *next = (elt->index + ELT_WORDS) * BITSET_WORD_BITS;
@@ -704,8 +684,8 @@ lbitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
                             + __builtin_ctz (word);
       else
         for (bitset_windex w = 0; w < ELT_WORDS; w++)
-          if (list_word (elt->words[w], bitoff + w * BITSET_WORD_BITS, list,
-                         &count, num, next))
+          if (bitset_list_word (elt->words[w], bitoff + w * BITSET_WORD_BITS,
+                                list, &count, num, next))
             return count;
       *next = bitoff + ELT_BITS;
     }

@@ -31,4 +31,12 @@ obstack_finish_object (struct obstack *obs)
 #undef obstack_finish
 #define obstack_finish(Obs) obstack_finish_object (Obs)
 
+// Finish the object growing in OBS as a NUL-terminated text, and return it.
+inline char *
+obstack_finish0 (struct obstack *obs)
+{
+  obstack_1grow (obs, '\0');
+  return static_cast<char *> (obstack_finish (obs));
+}
+
 #endif

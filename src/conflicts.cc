@@ -199,8 +199,7 @@ solved_text (struct obstack *store)
 {
   if (!obstack_object_size (store))
     return nullptr;
-  obstack_1grow (store, '\0');
-  return static_cast<char const *> (obstack_finish (store));
+  return obstack_finish0 (store);
 }
 
 // Resolve the conflicts of S that precedence settles, then flag S when a

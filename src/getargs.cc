@@ -10,7 +10,7 @@
 #include "complain.hh"
 #include "files.hh"
 #include "muscle-tab.hh"
-#include "output.hh"
+#include "print-xml.hh"
 #include "progname.hh"
 #include "quotearg.hh"
 #include "system.hh"
@@ -369,9 +369,7 @@ file_name_muscle ()
 {
   obstack_escape (&muscle_obstack,
                   quotearg_style (c_quoting_style, grammar_file));
-  obstack_1grow (&muscle_obstack, '\0');
-  muscle_insert ("file_name",
-                 static_cast<char const *> (obstack_finish (&muscle_obstack)));
+  muscle_insert ("file_name", obstack_finish0 (&muscle_obstack));
 }
 }
 

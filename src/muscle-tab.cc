@@ -109,19 +109,11 @@ obstack_sgrow (struct obstack *obs, char const *s)
   obstack_grow (obs, s, strlen (s));
 }
 
-// Finish the object growing in OBS as a NUL-terminated text.
-char *
-finish0 (struct obstack *obs)
-{
-  obstack_1grow (obs, '\0');
-  return static_cast<char *> (obstack_finish (obs));
-}
-
 // Finish the text grown in muscle_obstack, grow KEY with it, release it.
 void
 muscle_grow_finished (char const *key, char const *separator)
 {
-  char *piece = finish0 (&muscle_obstack);
+  char *piece = obstack_finish0 (&muscle_obstack);
   muscle_grow (key, piece, separator, "");
   obstack_free (&muscle_obstack, piece);
 }
@@ -249,7 +241,7 @@ muscle_init ()
     xalloc_die ();
   obstack_escape (&muscle_obstack, PACKAGE_VERSION);
   muscle_insert ("version",
-                 finish0 (&muscle_obstack));
+                 obstack_finish0 (&muscle_obstack));
 }
 
 void
@@ -390,7 +382,7 @@ string_decode (char const *key)
       aver (*p != ']');
       decode_one (&p);
     }
-  char *res = finish0 (&muscle_obstack);
+  char *res = obstack_finish0 (&muscle_obstack);
   char *copy = xstrdup (res);
   obstack_free (&muscle_obstack, res);
   return copy;
@@ -413,7 +405,7 @@ location_decode (char const *value)
         }
       aver (p[1] == ']');
       p += 2;
-      char *text = finish0 (&muscle_obstack);
+      char *text = obstack_finish0 (&muscle_obstack);
       bool is_start = *p == ',';
       boundary_set_from_string (is_start ? &res.start : &res.end, text);
       obstack_free (&muscle_obstack, text);
@@ -462,7 +454,7 @@ uniqstr
 muscle_name (char const *variable, char const *field)
 {
   obstack_escape (&muscle_obstack, variable);
-  char *name = finish0 (&muscle_obstack);
+  char *name = obstack_finish0 (&muscle_obstack);
   uniqstr res = field ? uniqstr_vsprintf ("percent_define_%s(%s)", field, name)
                       : uniqstr_vsprintf ("percent_define(%s)", name);
   obstack_free (&muscle_obstack, name);
@@ -583,7 +575,7 @@ void
 muscle_insert_escaped (char const *key, char const *value)
 {
   obstack_escape (&muscle_obstack, value);
-  muscle_insert (key, finish0 (&muscle_obstack));
+  muscle_insert (key, obstack_finish0 (&muscle_obstack));
 }
 
 void
@@ -613,7 +605,7 @@ muscle_percent_define_insert (char const *var, location variable_loc,
                                   variable_loc);
       uniqstr how_name = muscle_name (variable, "how");
       obstack_printf (&muscle_obstack, "%d", how);
-      muscle_insert (how_name, finish0 (&muscle_obstack));
+      muscle_insert (how_name, obstack_finish0 (&muscle_obstack));
       muscle_insert_escaped (muscle_name (variable, "kind"),
                              muscle_kind_string (kind));
     }
@@ -832,7 +824,7 @@ muscle_percent_code_grow (char const *qualifier, location qualifier_loc,
                           char const *code, location code_loc)
 {
   obstack_escape (&muscle_obstack, qualifier);
-  char *name = finish0 (&muscle_obstack);
+  char *name = obstack_finish0 (&muscle_obstack);
   uniqstr key = uniqstr_vsprintf ("percent_code(%s)", name);
   obstack_free (&muscle_obstack, name);
   muscle_code_grow (key, code, code_loc);

@@ -11,6 +11,7 @@
 #include "files.hh"
 #include "getargs.hh"
 #include "muscle-tab.hh"
+#include "print-xml.hh"
 #include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
@@ -30,19 +31,12 @@ struct obstack format_obstack;
 
 namespace
 {
-char const *
-finish0 (struct obstack *obs)
-{
-  obstack_1grow (obs, '\0');
-  return static_cast<char const *> (obstack_finish (obs));
-}
-
 // The muscle KEY holds "%d" of VALUE.
 void
 insert_int (char const *key, int value)
 {
   obstack_printf (&muscle_obstack, "%d", value);
-  muscle_insert (key, finish0 (&muscle_obstack));
+  muscle_insert (key, obstack_finish0 (&muscle_obstack));
 }
 
 // The muscle KEY holds S (null: the empty text) escaped.
@@ -50,7 +44,7 @@ void
 insert_escaped (char const *key, char const *s)
 {
   obstack_escape (&muscle_obstack, s ? s : "");
-  muscle_insert (key, finish0 (&muscle_obstack));
+  muscle_insert (key, obstack_finish0 (&muscle_obstack));
 }
 
 // NAME_min or NAME_max, with the decimal text of VALUE.
@@ -58,9 +52,9 @@ void
 insert_bound (char const *name, char const *suffix, long value)
 {
   obstack_printf (&format_obstack, "%s%s", name, suffix);
-  char const *key = finish0 (&format_obstack);
+  char const *key = obstack_finish0 (&format_obstack);
   obstack_printf (&muscle_obstack, "%ld", value);
-  muscle_insert (key, finish0 (&muscle_obstack));
+  muscle_insert (key, obstack_finish0 (&muscle_obstack));
 }
 
 // VALUE in decimal, right-aligned in six columns as "%6d" would have it:
@@ -116,7 +110,7 @@ insert_table (char const *name, T const *table_data, T first, int begin,
       if (max < table_data[i])
         max = table_data[i];
     }
-  muscle_insert (name, finish0 (&format_obstack));
+  muscle_insert (name, obstack_finish0 (&format_obstack));
   insert_bound (name, "_min", static_cast<long> (min));
   insert_bound (name, "_max", static_cast<long> (max));
 }
@@ -148,7 +142,7 @@ prepare_tname ()
     }
   free (qo);
   obstack_grow (&format_obstack, " ]q4_null[", 10);
-  muscle_insert ("tname", finish0 (&format_obstack));
+  muscle_insert ("tname", obstack_finish0 (&format_obstack));
 }
 
 // "symbol(I, WORD)", built in format_obstack.
@@ -156,7 +150,7 @@ char const *
 symbol_key (int i, char const *word)
 {
   obstack_printf (&format_obstack, "symbol(%d, %s)", i, word);
-  return finish0 (&format_obstack);
+  return obstack_finish0 (&format_obstack);
 }
 
 // The four muscles of SYM's effective code of KIND; only the first when
@@ -173,7 +167,8 @@ symbol_code_props_define (int i, symbol *sym, code_props_type kind)
                   p->location.start.file);
   insert_int (symbol_key (i, (k + "_line").c_str ()), p->location.start.line);
   obstack_grow (&muscle_obstack, p->code, strlen (p->code));
-  muscle_insert (symbol_key (i, k.c_str ()), finish0 (&muscle_obstack));
+  muscle_insert (symbol_key (i, k.c_str ()),
+                 obstack_finish0 (&muscle_obstack));
 }
 
 void
@@ -428,7 +423,7 @@ prepare ()
 
   // Passed as it is, unescaped.
   obstack_printf (&muscle_obstack, "%s", pkgdatadir ());
-  muscle_insert ("pkgdatadir", finish0 (&muscle_obstack));
+  muscle_insert ("pkgdatadir", obstack_finish0 (&muscle_obstack));
 }
 
 void
@@ -617,11 +612,4 @@ output ()
   // the files of those names from an earlier run.
   output_files_finish (complaint_status != status_none);
   obstack_free (&format_obstack, nullptr);
-}
-
-char const *
-pkgdatadir ()
-{
-  char const *cp = getenv ("QUARN_PKGDATADIR");
-  return cp ? cp : QUARN_PKGDATADIR_DEFAULT;
 }

@@ -76,8 +76,4 @@ void user_actions_output (FILE *out);
 // Reads skeleton (not null) and trace_flag.
 void output_skeleton ();
 
-// The data directory: $QUARN_PKGDATADIR when set (even empty), else the
-// installation path.  Read from the environment at each call.
-char const *pkgdatadir ();
-
 #endif

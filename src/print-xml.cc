@@ -1,6 +1,6 @@
 // The XML report, and its line output: fixed indentation, and escaping
 // into three reusable buffers so that one output call can hold three
-// escaped texts.
+// escaped texts; and the data directory's path.
 #include "print-xml.hh"
 
 #include <cstdarg>
@@ -87,6 +87,13 @@ char const *
 xml_escape (char const *s)
 {
   return xml_escape_n (0, s);
+}
+
+char const *
+pkgdatadir ()
+{
+  char const *cp = getenv ("QUARN_PKGDATADIR");
+  return cp ? cp : QUARN_PKGDATADIR_DEFAULT;
 }
 
 namespace

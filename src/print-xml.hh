@@ -1,5 +1,5 @@
-// The XML report, and the line and escaping helpers that every XML printer
-// of the program shares.
+// The XML report, the line and escaping helpers that every XML printer of
+// the program shares, and where the data directory is.
 #ifndef QUARN_PRINT_XML_HH
 #define QUARN_PRINT_XML_HH
 
@@ -24,5 +24,9 @@ void xml_printf (FILE *out, int level, char const *fmt, ...)
 char const *xml_escape_n (int n, char const *s);
 // The same in buffer 0.
 char const *xml_escape (char const *s);
+
+// The data directory: $QUARN_PKGDATADIR when set (even empty), else the
+// installation path.  Read from the environment at each call.
+char const *pkgdatadir ();
 
 #endif

@@ -864,8 +864,7 @@ translate_action (code_props *self, sc_context ctx)
   if (ctx != INITIAL)
     code_lex (sc, ctx);
   flush (sc, sc.end);
-  obstack_1grow (&obstack_for_string, '\0');
-  code_last_string = static_cast<char *> (obstack_finish (&obstack_for_string));
+  code_last_string = obstack_finish0 (&obstack_for_string);
   return code_last_string;
 }
 }

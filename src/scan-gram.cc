@@ -1128,8 +1128,7 @@ text_grow (char const *s, size_t n)
 char *
 text_finish ()
 {
-  obstack_1grow (&obstack_for_string, '\0');
-  return static_cast<char *> (obstack_finish (&obstack_for_string));
+  return obstack_finish0 (&obstack_for_string);
 }
 
 // Close the text being built as the value of a token.

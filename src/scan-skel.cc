@@ -310,8 +310,7 @@ end_word (bool last)
 {
   if (argc == max_words)
     fail_for_at_directive_too_many_args (argv[0]);
-  obstack_1grow (&obstack_for_string, '\0');
-  argv[argc++] = static_cast<char *> (obstack_finish (&obstack_for_string));
+  argv[argc++] = obstack_finish0 (&obstack_for_string);
   if (!last)
     {
       mode = separator_mode;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "output.hh"
 #include "test_support.hh"
 
 using test_support::printed;
