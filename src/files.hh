@@ -7,11 +7,14 @@
 
 #include "uniqstr.hh"
 
-// The grammar file as named on the command line.
+// The grammar file as named on the command line.  Written by getargs.
 extern uniqstr grammar_file;
-// The file name of new source positions (#line changes it).
+// The file name of new source positions (#line changes it).  Written by
+// getargs and scan-gram.
 extern uniqstr current_file;
 
+// Given names: written by getargs and, for the first four, the grammar
+// parser's directives; files computes the others when they are not given.
 extern char *spec_outfile;
 extern char *spec_file_prefix;
 extern char const *spec_name_prefix;

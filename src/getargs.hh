@@ -44,6 +44,9 @@ enum feature
   feature_all = ~0
 };
 
+// The option globals.  Written by getargs and, for report_flag and the
+// flags from yacc_flag to nondeterministic_parser but graph_flag and
+// xml_flag, by the grammar parser's directives.
 extern int trace_flag;
 extern int report_flag;
 extern int feature_flag;
@@ -73,7 +76,8 @@ extern quarn_language const *language;
 // Priority of the choice of language: 0 command line, 1 grammar file,
 // 2 built-in default.
 extern int language_prio;
-// Skeleton file named by -S or %skeleton, or null.
+// Skeleton file named by -S or %skeleton, or null; the output step sets
+// the language's when none was chosen.
 extern char const *skeleton;
 // Priority of the choice of skeleton, as for language_prio.
 extern int skeleton_prio;

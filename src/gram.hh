@@ -16,20 +16,28 @@ constexpr item_number ITEM_NUMBER_MAX = INT_MAX;
 typedef int rule_number;
 constexpr rule_number RULE_NUMBER_MAX = INT_MAX;
 
+// These tables are defined here, filled by the reader's packing and the
+// symbol table, rearranged by reduce, and released by grammar_free.
+
 // nritems elements, by item; the element before ritem[0] exists and is 0.
+// Written by reader.
 extern item_number *ritem;
-// After reduction, counts only the elements of the useful rules.
+// After reduction, counts only the elements of the useful rules.  Written
+// by reader and reduce.
 extern unsigned nritems;
 
 // Symbols by symbol number: tokens, then nonterminals (after reduction the
-// useless nonterminals follow the nsyms useful symbols).
+// useless nonterminals follow the nsyms useful symbols).  Written by symtab
+// and reduce.
 extern symbol **symbols;
 // While reading: every symbol record created; after packing ntokens + nvars.
+// Written by symtab; nsyms and nvars also by reduce.
 extern int nsyms;
 extern int ntokens;
 extern int nvars;
 
 // max_user_token_number + 1 entries: user token number to symbol number.
+// Written by symtab.
 extern symbol_number *token_translations;
 extern int max_user_token_number;
 
@@ -94,7 +102,8 @@ struct rule
 };
 
 // nrules entries by rule number; after reduction the nuseless_productions
-// useless rules follow.
+// useless rules follow.  Written by reader and reduce; the `useful' flags
+// also by tables.
 extern rule *rules;
 extern rule_number nrules;
 

@@ -15,6 +15,9 @@
 typedef unsigned goto_number;
 constexpr goto_number GOTO_NUMBER_MAXIMUM = UINT_MAX;
 
+// The goto maps: built by lalr (set_goto_map, which ielr also calls),
+// renumbered by lalr_update_state_numbers, released by lalr_goto_maps_free
+// (called by ielr and tables).
 // nvars + 1 entries, by nonterminal number minus ntokens: the gotos on a
 // nonterminal are numbered from its entry up to the next one; the last
 // entry is ngotos.

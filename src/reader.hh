@@ -23,12 +23,14 @@ struct merger_list
 extern merger_list *merge_functions;
 
 // Reader flags: a %union was given; a type tag was used; rules take the
-// precedence of their last token.
+// precedence of their last token.  Written by the grammar parser's
+// directives; tag_seen also by scan-code.
 extern bool union_seen;
 extern bool tag_seen;
 extern bool default_prec;
 
-// %expect and %expect-rr; -1 until given.
+// %expect and %expect-rr; -1 until given.  Written by the grammar parser;
+// expected_rr_conflicts also by conflicts, which drops it outside GLR.
 extern int expected_sr_conflicts;
 extern int expected_rr_conflicts;
 

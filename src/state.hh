@@ -86,11 +86,13 @@ struct state
   item_number items[];
 };
 
-// 0 at start; also the number of the next state.
+// 0 at start; also the number of the next state.  Written by state (new
+// states, the removal of unreachable ones).
 extern state_number nstates;
-// nstates entries, by state number.
+// nstates entries, by state number.  Written by LR0 (the LR(0) automaton),
+// ielr (the split automaton) and state (the renumbering).
 extern state **states;
-// The state that reduces rule 0.
+// The state that reduces rule 0.  Written by LR0.
 extern state *final_state;
 
 // A new state numbered nstates, with a copy of the kernel CORE, entered

@@ -81,6 +81,7 @@ struct semantic_type
 
 // The predefined symbols: "error", "$undefined", the end token ("$end" or
 // the token given user number 0), "$accept", and the start symbol.
+// Written by reader and symtab.
 extern symbol *errtoken;
 extern symbol *undeftoken;
 extern symbol *endtoken;
