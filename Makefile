@@ -28,10 +28,16 @@ else
 	@echo "clang++ not found: the clang build is skipped"
 endif
 
+# Regenerate what quarn generates and the tree keeps: src/parse-gram.cc and
+# the skeleton tests' canned streams.  Build again afterwards: the new
+# parser is compiled into quarn.
+regen: build/quarn
+	cmake --build build --target regen
+
 install: build/quarn
 	cmake --install build
 
 clean:
 	rm -rf build build-san build-clang
 
-.PHONY: all check install clean FORCE
+.PHONY: all check regen install clean FORCE

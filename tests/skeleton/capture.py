@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Capture the canned definitions streams of the skeleton tests.
 
-Usage: capture.py QUARN DATADIR
+Usage: capture.py [--check] QUARN DATADIR
 
 Runs QUARN with "--trace=muscles" on each grammar of this directory, with
 the arguments listed below, and writes the definitions stream that it
 sends to m4 into the canned file.  The data directory's path, which the
 stream holds, is written as quarn's default so that the files do not
-depend on the machine.  Run it again when the muscles change.
+depend on the machine.  "make regen" runs it.  With --check nothing is
+written: the status is 1, with the differences, when a canned file is not
+what QUARN sends now.
 """
 
+import difflib
 import os
 import re
 import shutil
@@ -44,13 +47,33 @@ def capture(quarn, datadir, here, args):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    check = args[:1] == ['--check']
+    if check:
+        args = args[1:]
+    if len(args) != 2:
         raise SystemExit(__doc__)
-    quarn, datadir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    quarn, datadir = os.path.abspath(args[0]), os.path.abspath(args[1])
     here = os.path.dirname(os.path.abspath(__file__))
-    for name, args in sorted(STREAMS.items()):
-        with open(os.path.join(here, name), 'w') as f:
-            f.write(capture(quarn, datadir, here, args))
+    stale = []
+    for name, words in sorted(STREAMS.items()):
+        path = os.path.join(here, name)
+        text = capture(quarn, datadir, here, words)
+        if not check:
+            with open(path, 'w') as f:
+                f.write(text)
+            continue
+        with open(path) as f:
+            stored = f.read()
+        if stored != text:
+            stale.append(name)
+            sys.stderr.writelines(list(difflib.unified_diff(
+                stored.splitlines(True), text.splitlines(True),
+                'tests/skeleton/' + name, 'captured now'))[:40])
+    if stale:
+        sys.stderr.write('stale canned streams: %s; run "make regen"\n'
+                         % ' '.join(stale))
+        return 1
     return 0
 
 
