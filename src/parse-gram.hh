@@ -14,9 +14,14 @@ struct symbol_list;
 struct named_ref;
 
 // Token codes returned by gram_lex: 0 at the end of the file, then 258
-// onwards in this order.  The parser's grammar declares the same list.
+// onwards in this order.  The parser's grammar declares the same list,
+// and the generated parser the same enumeration, with the codes of "no
+// look-ahead", the error token and the undefined token first.
 enum gram_tokentype
 {
+  GRAM_EMPTY = -2,
+  GRAM_ERRCODE = 256,
+  GRAM_UNDEF = 257,
   GRAM_EOF = 0,
   GRAM_STRING = 258,
   GRAM_PERCENT_TOKEN,

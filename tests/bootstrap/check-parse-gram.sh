@@ -58,7 +58,7 @@ fi
 # an enumerator without a value follows the one before it.
 tokens () {
   sed -n '/^enum gram_tokentype/,/^}/p' "$1" |
-    sed -n 's/^ *\(GRAM_[A-Z_]*\)\( *= *\([0-9]*\)\)\{0,1\},\{0,1\}$/\1 \3/p' |
+    sed -n 's/^ *\(GRAM_[A-Z_]*\)\( *= *\(-\{0,1\}[0-9]*\)\)\{0,1\},\{0,1\}$/\1 \3/p' |
     awk '{ code = $2 == "" ? code + 1 : $2; print $1 " = " code }'
 }
 (cd "$tmp" && "$quarn" --defines=src/generated.hh -o src/generated.cc \
