@@ -57,7 +57,7 @@ prod: prod '*' unary | prod '/' unary | prod '%' unary | unary ;
 unary: '-' unary | '!' unary | pow ;
 pow: pow '^' pow | pow SHL pow | pow SHR pow | post ;
 post: post '[' expr ']' | post '.' ID | post '(' args ')' | prim ;
-prim: ID | NUM | STR | '(' expr ')' | block ;
+prim: ID | NUM | STR | '(' expr ')' ;
 args: %empty | arglist ;
 arglist: expr | arglist ',' expr ;
 block: '{' stmts '}' ;

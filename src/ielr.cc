@@ -5,7 +5,6 @@
 #include "ielr.hh"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "AnnotationList.hh"
@@ -489,8 +488,48 @@ lookaheads_hash (state_number core, bitset const *sets, size_t nitems)
   return res;
 }
 
-// The isocores that have taken look-aheads, by lookaheads_hash.
-std::unordered_multimap<size_t, state_list *> isocore_index;
+// The isocores that have taken look-aheads, by lookaheads_hash: an open
+// addressing table, a power of two long and at most half full.
+struct isocore_entry
+{
+  size_t hash;
+  state_list *iso;
+};
+std::vector<isocore_entry> isocore_index;
+size_t isocore_index_count = 0;
+
+// The first free entry or the first entry of HASH from HASH's own place.
+template <typename Visit>
+void
+isocore_index_probe (size_t hash, Visit visit)
+{
+  size_t mask = isocore_index.size () - 1;
+  for (size_t i = hash & mask; isocore_index[i].iso; i = (i + 1) & mask)
+    if (isocore_index[i].hash == hash && visit (isocore_index[i].iso))
+      return;
+}
+
+void
+isocore_index_insert (size_t hash, state_list *iso)
+{
+  if (2 * (isocore_index_count + 1) > isocore_index.size ())
+    {
+      std::vector<isocore_entry> old (std::max (size_t (1024),
+                                                2 * isocore_index.size ()),
+                                      isocore_entry{0, nullptr});
+      old.swap (isocore_index);
+      isocore_index_count = 0;
+      for (isocore_entry const &e : old)
+        if (e.iso)
+          isocore_index_insert (e.hash, e.iso);
+    }
+  size_t mask = isocore_index.size () - 1;
+  size_t i = hash & mask;
+  while (isocore_index[i].iso)
+    i = (i + 1) & mask;
+  isocore_index[i] = {hash, iso};
+  ++isocore_index_count;
+}
 
 // Whether the NITEMS sets LOOKAHEADS equal the sets of ISO (where a null
 // array or entry is an empty set).
@@ -514,12 +553,15 @@ state_list *
 isocore_index_find (state_list const *lr0_isocore, size_t hash,
                     bitsetv lookaheads, size_t nitems)
 {
-  auto range = isocore_index.equal_range (hash);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second->lr0Isocore == lr0_isocore
-        && lookaheads_equal_p (it->second, lookaheads, nitems))
-      return it->second;
-  return nullptr;
+  state_list *res = nullptr;
+  if (isocore_index_count)
+    isocore_index_probe (hash, [&] (state_list *iso) {
+      if (iso->lr0Isocore == lr0_isocore
+          && lookaheads_equal_p (iso, lookaheads, nitems))
+        res = iso;
+      return res != nullptr;
+    });
+  return res;
 }
 
 // Every isocore that has taken look-aheads is in the index under its own
@@ -534,14 +576,15 @@ isocore_index_check (state_list const *first)
         size_t nitems = node->state->nitems;
         size_t hash = lookaheads_hash (node->lr0Isocore->state->number,
                                        node->lookaheads, nitems);
-        auto range = isocore_index.equal_range (hash);
         size_t found = 0;
-        for (auto it = range.first; it != range.second; ++it)
-          found += it->second == node;
+        isocore_index_probe (hash, [&] (state_list *iso) {
+          found += iso == node;
+          return false;
+        });
         aver (found == 1);
         ++count;
       }
-  aver (count == isocore_index.size ());
+  aver (count == isocore_index_count);
 }
 
 // Whether the isocore ISO may take the look-aheads LOOKAHEADS (NITEMS
@@ -672,12 +715,12 @@ ielr_merge_or_create (AnnotationList **annotation_lists, state *t,
       state_list *res = isocore_new (t, t->state_list->prevIsocore, lookaheads,
                                      has_lookaheads, last_statep);
       if (!annotation_lists)
-        isocore_index.emplace (hash, res);
+        isocore_index_insert (hash, res);
       *tp = res->state;
       return nullptr;
     }
   if (!annotation_lists && !found->recomputedAsSuccessor)
-    isocore_index.emplace (hash, found);
+    isocore_index_insert (hash, found);
   *tp = found->state;
   bool new_lookaheads
     = has_lookaheads && isocore_merge (found, lookaheads, nitems);
@@ -860,7 +903,8 @@ split_walk (bitsetv follow_kernel_items, bitsetv always_follows,
   bitsetv_free (lookaheads);
   if (!annotation_lists)
     isocore_index_check (first_state);
-  std::unordered_multimap<size_t, state_list *> ().swap (isocore_index);
+  std::vector<isocore_entry> ().swap (isocore_index);
+  isocore_index_count = 0;
 }
 
 // Phase 3: split the states; then `states' holds the split automaton.

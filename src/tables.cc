@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -66,6 +67,48 @@ std::vector<uint64_t> used_slots;
 std::vector<uint64_t> used_bases;
 int base_offset = 0;
 
+// The first fit looks at every base from lowzero on, and on large tables
+// most of those fail: a vector with many entries seldom fits among the
+// holes that the earlier ones left.  Slots only ever get used, so a base
+// that fails a vector fails it forever, and fails every vector that has
+// the keys that made it fail.  Certificates record that for blocks of 64
+// bases (a word of used_bases), for groups of 64 blocks and for groups of
+// 4096 blocks: a set of keys such that every base of the block is used or
+// has one of their slots used (a block's certificate), or such that every
+// block of the group has a certificate within the set.  A search whose
+// vector holds every key of a certificate skips what it certifies.
+//
+// The keys of certificates are the 64 tokens that the most state rows
+// hold, by their ranks, so that a certificate is a word and serves the
+// many rows of the copies of one state.  A block gets as certificate the
+// ranked keys of the searched vector that make all its bases fail, from
+// the most held and then without those it does not need; a group gets
+// one when a search has skipped or certified every block of it, the
+// union of the certificates that it used.  Each keeps up to eight.  This
+// changes what the search looks at, not its order nor its outcome.
+constexpr int cert_max = 8;
+struct certs
+{
+  uint64_t keys[cert_max] = {};
+  int count = 0;
+};
+// By block of 64 bases, by 64 blocks and by 4096 blocks.
+std::vector<certs> cert_blocks;
+std::vector<certs> cert_groups;
+std::vector<certs> cert_groups2;
+// The rank of each token, or -1.
+std::vector<int> token_rank;
+
+// One vector being searched: its keys, ranked keys first in rank order,
+// how many are ranked and the set of their ranks.
+struct search_keys
+{
+  std::vector<base_number> keys;
+  size_t nranked = 0;
+  uint64_t ranks = 0;
+};
+search_keys query;
+
 void
 bit_set (std::vector<uint64_t> &bits, size_t i)
 {
@@ -95,6 +138,9 @@ used_bits_resize (int slots)
 {
   used_slots.resize (size_t (slots) / 64 + 1, 0);
   used_bases.resize ((size_t (base_offset) + slots) / 64 + 1, 0);
+  cert_blocks.resize (used_bases.size (), certs ());
+  cert_groups.resize (used_bases.size () / 64 + 1, certs ());
+  cert_groups2.resize (used_bases.size () / 4096 + 1, certs ());
 }
 
 // Grow table, conflict_table and check past slot DESIRED.
@@ -411,6 +457,31 @@ struct row_equal
 // finding the nearest.
 std::unordered_set<vector_number, row_hash, row_equal> shareable_rows;
 
+// Hashing and equality of vectors by their keys.
+struct keys_hash
+{
+  size_t operator() (vector_number v) const
+  {
+    size_t res = tally[v];
+    for (size_t k = 0; k < tally[v]; ++k)
+      res = res * 31 + size_t (froms[v][k]);
+    return res;
+  }
+};
+
+struct keys_equal
+{
+  bool operator() (vector_number a, vector_number b) const
+  {
+    return froms[a] == froms[b];
+  }
+};
+
+// By the keys of a packed vector, the last base given to a vector with
+// these keys.
+std::unordered_map<vector_number, base_number, keys_hash, keys_equal>
+  last_bases;
+
 bool
 has_conflict_list (vector_number v)
 {
@@ -478,6 +549,189 @@ skip_used_slot (base_number res, base_number key)
   return base_number (w * 64 + __builtin_ctzll (~word)) - key;
 }
 
+// The ranked tokens: the 64 (or ntokens) that the most state rows hold,
+// the lower token first on a tie.
+void
+token_ranks_compute ()
+{
+  std::vector<size_t> count (ntokens, 0);
+  for (vector_number v = 0; v < nstates; ++v)
+    for (base_number key : froms[v])
+      ++count[key];
+  std::vector<symbol_number> tokens (ntokens);
+  for (symbol_number i = 0; i < ntokens; ++i)
+    tokens[i] = i;
+  std::stable_sort (tokens.begin (), tokens.end (),
+                    [&] (symbol_number a, symbol_number b) {
+                      return count[a] > count[b];
+                    });
+  token_rank.assign (ntokens, -1);
+  for (size_t r = 0; r < tokens.size () && r < 64; ++r)
+    token_rank[tokens[r]] = int (r);
+}
+
+// The keys of vector V, ranked first.
+void
+search_keys_set (vector_number v, search_keys *q)
+{
+  std::vector<base_number> const &from = froms[v];
+  q->keys.clear ();
+  q->ranks = 0;
+  if (v < nstates)
+    for (base_number key : from)
+      if (token_rank[key] >= 0)
+        {
+          q->keys.push_back (key);
+          q->ranks |= uint64_t (1) << token_rank[key];
+        }
+  std::sort (q->keys.begin (), q->keys.end (),
+             [] (base_number a, base_number b) {
+               return token_rank[a] < token_rank[b];
+             });
+  q->nranked = q->keys.size ();
+  for (base_number key : from)
+    if (!(v < nstates && token_rank[key] >= 0))
+      q->keys.push_back (key);
+}
+
+// A certificate of C within the ranked keys of Q in *KEYS, or false.
+bool
+cert_find (certs const &c, search_keys const &q, uint64_t *keys)
+{
+  for (int j = 0; j < c.count; ++j)
+    if (!(c.keys[j] & ~q.ranks))
+      {
+        *keys = c.keys[j];
+        return true;
+      }
+  return false;
+}
+
+// C gets the certificate KEYS when it has room.
+void
+cert_add (certs &c, uint64_t keys)
+{
+  if (c.count < cert_max)
+    c.keys[c.count++] = keys;
+}
+
+// A certificate for block B out of the first N ranked keys of Q, which
+// make every base fail: without the keys, from the least ranked, that it
+// does not need.
+uint64_t
+cert_shorten (size_t b, search_keys const &q, size_t n)
+{
+  base_number first = base_number (b * 64) - base_offset;
+  uint64_t kept = n == 64 ? ~uint64_t (0) : (uint64_t (1) << n) - 1;
+  for (size_t drop = n; drop-- > 0;)
+    {
+      uint64_t busy = used_bases[b];
+      for (size_t k = 0; k < n; ++k)
+        if (kept >> k & 1 && k != drop)
+          busy |= bits_from (used_slots, size_t (first + q.keys[k]));
+      if (busy == ~uint64_t (0))
+        kept &= ~(uint64_t (1) << drop);
+    }
+  uint64_t res = 0;
+  for (size_t k = 0; k < n; ++k)
+    if (kept >> k & 1)
+      res |= uint64_t (1) << token_rank[q.keys[k]];
+  return res;
+}
+
+// The bases of block B that fail for Q, as bits.  When they all do
+// through ranked keys, *CERT is a certificate within them that the block
+// now has, and *CERTIFIED is true.
+uint64_t
+block_busy (size_t b, search_keys const &q, uint64_t *cert, bool *certified)
+{
+  uint64_t busy = used_bases[b];
+  base_number first = base_number (b * 64) - base_offset;
+  *certified = false;
+  for (size_t k = 0; k < q.keys.size () && busy != ~uint64_t (0); ++k)
+    {
+      busy |= bits_from (used_slots, size_t (first + q.keys[k]));
+      if (busy == ~uint64_t (0) && k < q.nranked
+          && cert_blocks[b].count < cert_max)
+        {
+          *cert = cert_shorten (b, q, k + 1);
+          cert_add (cert_blocks[b], *cert);
+          *certified = true;
+        }
+    }
+  return busy;
+}
+
+// The first base from RES at which the vector of Q, whose last key is
+// LAST, fits, while the slots of the 64 bases of a block lie inside the
+// table; else the base from which the search must go on, in *NEXT, and -1.
+// The first 64 bases are tried at once from RES, then whole blocks.
+int
+first_fit_in_blocks (base_number res, base_number last,
+                     std::vector<base_number> const &from,
+                     search_keys const &q, base_number *next)
+{
+  int k = first_fit_of_64 (res, from);
+  if (k >= 0)
+    return k;
+  size_t b = size_t (res + 64 + base_offset) / 64;
+  // Whether the blocks B to B + N - 1 lie inside the table.
+  auto inside = [&] (size_t n) {
+    return base_number ((b + n) * 64) - base_offset + last < table_size;
+  };
+  // The unions of the certificates used in the current group of 64 and
+  // 4096 blocks, and whether every block of it so far had one.
+  uint64_t union1 = 0, union2 = 0;
+  bool all1 = false, all2 = false;
+  while (inside (1))
+    {
+      uint64_t cert = 0;
+      if (b % 4096 == 0)
+        {
+          union2 = 0, all2 = true;
+          if (inside (4096) && cert_find (cert_groups2[b / 4096], q, &cert))
+            {
+              b += 4096;
+              continue;
+            }
+        }
+      if (b % 64 == 0)
+        {
+          union1 = 0, all1 = true;
+          if (inside (64) && cert_find (cert_groups[b / 64], q, &cert))
+            {
+              union2 |= cert;
+              b += 64;
+              if (b % 4096 == 0 && all2)
+                cert_add (cert_groups2[(b - 1) / 4096], union2);
+              continue;
+            }
+        }
+      bool certified = cert_find (cert_blocks[b], q, &cert);
+      if (!certified)
+        {
+          uint64_t busy = block_busy (b, q, &cert, &certified);
+          if (busy != ~uint64_t (0))
+            return base_number (b * 64) - base_offset
+                   + __builtin_ctzll (~busy) - res;
+        }
+      union1 |= cert;
+      all1 &= certified;
+      ++b;
+      if (b % 64 == 0)
+        {
+          if (all1)
+            cert_add (cert_groups[(b - 1) / 64], union1);
+          union2 |= union1;
+          all2 &= all1;
+        }
+      if (b % 4096 == 0 && all2)
+        cert_add (cert_groups2[(b - 1) / 4096], union2);
+    }
+  *next = base_number (b * 64) - base_offset;
+  return -1;
+}
+
 // First fit from lowzero: the base of vector V, whose entries are written
 // into table, conflict_table and check.  While the slots of 64 bases lie
 // inside the table they are tried at once, with the same outcome as one
@@ -489,20 +743,28 @@ pack_vector (vector_number v)
   std::vector<base_number> const &to = tos[v];
   std::vector<unsigned> const &conflict_to = conflict_tos[v];
   aver (tally[v] != 0);
+  search_keys_set (v, &query);
   base_number res = lowzero - from[0];
+  // Every base up to the last one given to a vector with the same keys
+  // fails: its slots were used by that vector or before.
+  auto last_base = last_bases.emplace (v, BASE_MINIMUM).first;
+  if (last_base->second != BASE_MINIMUM)
+    res = std::max (res, last_base->second + 1);
   for (;; ++res)
     {
       res = skip_used_slot (res, from[0]);
       aver (res < table_size);
       if (res + from.back () + 63 < table_size)
         {
-          int k = first_fit_of_64 (res, from);
+          base_number next;
+          int k = first_fit_in_blocks (res, from.back (), from, query,
+                                       &next);
           if (k >= 0)
             {
               res += k;
               break;
             }
-          res += 63;
+          res = next - 1;
         }
       else if (fits (res, from))
         break;
@@ -519,6 +781,7 @@ pack_vector (vector_number v)
       high = std::max (high, loc);
     }
   bit_set (used_bases, size_t (res + base_offset));
+  last_base->second = res;
   while (table[lowzero] != 0)
     if (++lowzero >= table_size)
       table_grow (lowzero);
@@ -554,7 +817,11 @@ pack_table ()
   base_offset = std::max (ntokens, int (nstates));
   used_slots.clear ();
   used_bases.clear ();
+  cert_blocks.clear ();
+  cert_groups.clear ();
+  cert_groups2.clear ();
   used_bits_resize (table_size);
+  token_ranks_compute ();
   lowzero = 0;
   high = 0;
 
@@ -571,7 +838,13 @@ pack_table ()
   std::vector<base_number> ().swap (pos);
   std::vector<uint64_t> ().swap (used_slots);
   std::vector<uint64_t> ().swap (used_bases);
+  std::vector<certs> ().swap (cert_blocks);
+  std::vector<certs> ().swap (cert_groups);
+  std::vector<certs> ().swap (cert_groups2);
+  std::vector<int> ().swap (token_rank);
+  std::vector<base_number> ().swap (query.keys);
   shareable_rows.clear ();
+  last_bases.clear ();
 }
 
 void
