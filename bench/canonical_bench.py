@@ -116,13 +116,8 @@ LATE_PHASES = ['outputing report', 'outputing graph', 'outputing xml',
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--quarn', default='quarn')
-    parser.add_argument('--tree', default=os.path.dirname(HERE),
-                        help='source tree whose data/ the run uses')
-    parser.add_argument('--keep', help='write the grammars into this directory')
+    lang_bench.options(parser)
     parser.add_argument('--types', default='canonical-lr,ielr')
-    parser.add_argument('sizes', nargs='*', type=int,
-                        default=[250, 500, 1000, 2000])
     opts = parser.parse_args()
     tmp = opts.keep or tempfile.mkdtemp(prefix='quarn-canon-bench-')
     os.makedirs(tmp, exist_ok=True)
@@ -146,17 +141,11 @@ def main():
             print('N=%d  %s  states %s  wall %.2fs  peak %.1f MB  '
                   'to tables %.2fs' % (size, lr_type, states, wall, peak,
                                        tables))
-            for name, secs in sorted(times.items(), key=lambda kv: -kv[1]):
-                if secs >= 0.005:
-                    print('   %-32s %7.2f' % (name, secs))
+            lang_bench.print_phases(times)
             sys.stdout.flush()
-    for name in os.listdir(outdir):
-        os.unlink(os.path.join(outdir, name))
-    os.rmdir(outdir)
+    lang_bench.remove_dir(outdir)
     if not opts.keep:
-        for name in os.listdir(tmp):
-            os.unlink(os.path.join(tmp, name))
-        os.rmdir(tmp)
+        lang_bench.remove_dir(tmp)
     return 0
 
 

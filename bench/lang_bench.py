@@ -89,14 +89,34 @@ def run(quarn, tree, path, outdir, args=()):
     return wall, usage.ru_maxrss / 1024.0, phases(err)
 
 
-def main():
-    parser = argparse.ArgumentParser()
+def options(parser):
+    """The options of a doubling series: the binary, the tree, where to
+    keep the grammars and the sizes."""
     parser.add_argument('--quarn', default='quarn')
     parser.add_argument('--tree', default=os.path.dirname(HERE),
                         help='source tree whose data/ the run uses')
     parser.add_argument('--keep', help='write the grammars into this directory')
     parser.add_argument('sizes', nargs='*', type=int,
                         default=[250, 500, 1000, 2000])
+
+
+def print_phases(times):
+    """The phases that took time, the longest first."""
+    for name, secs in sorted(times.items(), key=lambda kv: -kv[1]):
+        if secs >= 0.005:
+            print('   %-32s %7.2f' % (name, secs))
+
+
+def remove_dir(path):
+    """Remove the directory PATH and the files in it."""
+    for name in os.listdir(path):
+        os.unlink(os.path.join(path, name))
+    os.rmdir(path)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    options(parser)
     opts = parser.parse_args()
     tmp = opts.keep or tempfile.mkdtemp(prefix='quarn-lang-bench-')
     os.makedirs(tmp, exist_ok=True)
@@ -107,16 +127,10 @@ def main():
             f.write(grammar(size))
         wall, peak, times = run(opts.quarn, opts.tree, path, outdir)
         print('N=%d  wall %.2fs  peak %.1f MB' % (size, wall, peak))
-        for name, secs in sorted(times.items(), key=lambda kv: -kv[1]):
-            if secs >= 0.005:
-                print('   %-32s %7.2f' % (name, secs))
-    for name in os.listdir(outdir):
-        os.unlink(os.path.join(outdir, name))
-    os.rmdir(outdir)
+        print_phases(times)
+    remove_dir(outdir)
     if not opts.keep:
-        for name in os.listdir(tmp):
-            os.unlink(os.path.join(tmp, name))
-        os.rmdir(tmp)
+        remove_dir(tmp)
     return 0
 
 

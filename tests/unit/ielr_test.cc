@@ -1,8 +1,9 @@
 // The look-ahead phase for each lr.type: states and conflicts of LALR(1),
 // IELR(1) and canonical LR(1); canonical LR(1) against a direct LR(1)
 // construction; a decision that LALR(1) gets wrong silently; identical
-// tables for a grammar that LALR(1) handles; the auxiliary tables and the
-// whole "ielr" trace.
+// tables for a grammar that LALR(1) handles; the rarer paths of IELR(1)
+// against canonical LR(1) through the packed tables; the auxiliary tables
+// and the whole "ielr" trace.
 #include "ielr.hh"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "derives.hh"
 #include "lalr_fixture.hh"
 #include "nullable.hh"
+#include "tables.hh"
 #include "timevar.hh"
 
 namespace
@@ -358,6 +360,147 @@ TEST_F (LalrTest, IelrTablesOfAnLalrGrammarAreLalrTables)
     }
   EXPECT_EQ (tables[0], tables[1]);
 }
+// Whether the packed tables accept the tokens INPUT (then the end token):
+// the parse algorithm over base, table, check and the defaults.
+bool
+tables_accept (std::vector<symbol_number> const &input)
+{
+  std::vector<state_number> stack {0};
+  size_t pos = 0;
+  for (int steps = 0; steps < 10000; ++steps)
+    {
+      state_number s = stack.back ();
+      symbol_number tok = pos < input.size () ? input[pos] : 0;
+      int i = base[s] + tok;
+      int action = 0;
+      if (base[s] != base_ninf && 0 <= i && i <= high && check[i] == tok)
+        action = table[i];
+      if (action == table_ninf)
+        return false;
+      if (action > 0)
+        {
+          stack.push_back (action);
+          ++pos;
+          continue;
+        }
+      rule_number r = action < 0 ? -1 - action : yydefact[s] - 1;
+      if (r < 0)
+        return false;
+      if (r == 0)
+        return true;
+      stack.resize (stack.size () - size_t (rule_rhs_length (&rules[r])));
+      symbol_number lhs = rules[r].lhs->number;
+      state_number top = stack.back ();
+      int g = base[nstates + lhs - ntokens] + top;
+      stack.push_back (base[nstates + lhs - ntokens] != base_ninf && 0 <= g
+                           && g <= high && check[g] == top
+                         ? table[g]
+                         : yydefgoto[lhs - ntokens]);
+    }
+  ADD_FAILURE () << "the parse does not end";
+  return false;
+}
+
+// Every string of the grammar's tokens (but the end, error and undefined
+// tokens) up to LENGTH long, then whether the tables accept it.
+std::string
+accepted_strings (size_t length)
+{
+  std::string res;
+  std::vector<symbol_number> input;
+  std::vector<std::vector<symbol_number>> work {input};
+  while (!work.empty ())
+    {
+      input = work.back ();
+      work.pop_back ();
+      if (tables_accept (input))
+        {
+          for (symbol_number t : input)
+            res += std::string (symbols[t]->tag) + " ";
+          res += "\n";
+        }
+      if (input.size () < length)
+        for (symbol_number t = ntokens - 1; t >= 3; --t)
+          {
+            work.push_back (input);
+            work.back ().push_back (t);
+          }
+    }
+  return res;
+}
+
+// Grammars that reach the rarer paths of the annotations and the split.
+struct rare_path_case
+{
+  char const *grammar;
+  // The conflicts under LALR(1) and under the two others, then the states
+  // under LALR(1), IELR(1) and canonical LR(1).
+  char const *lalr_conflicts;
+  char const *split_conflicts;
+  int states[3];
+};
+
+rare_path_case const rare_path_cases[] = {
+  // The conflicted reductions are of empty rules, whose contributions are
+  // the kernel items that the goto on their left-hand side follows.
+  {"%% s: 'a' x 'd' | 'b' y 'd' | 'a' y 'e' | 'b' x 'e';"
+   " x: 'c' p; y: 'c' q; p: %empty; q: %empty;",
+   "fixture.y: warning: 2 reduce/reduce conflicts [-Wconflicts-rr]\n",
+   "", {16, 17, 19}},
+  // The state after c loops on c: the annotation carried back to it from
+  // itself is the one it has already, and is given back.
+  {"%% s: 'a' x 'd' | 'b' y 'd' | 'a' y 'e' | 'b' x 'e';"
+   " x: 'c' x | 'c'; y: 'c' y | 'c';",
+   "fixture.y: warning: 2 reduce/reduce conflicts [-Wconflicts-rr]\n",
+   "", {16, 17, 19}},
+  // The state after c takes x {d} from h, then is handled, then takes
+  // y {e} from x y z, compatible with it: the new look-aheads are carried
+  // on into the state after c k.
+  {"%% s: 'h' x 'd' | 'h' y 'f' | 'x' 'y' 'z' x 'd' | 'x' 'y' 'z' y 'e'"
+   " | 'b' x 'e' | 'b' y 'd'; x: 'c' 'k'; y: 'c' 'k';",
+   "fixture.y: warning: 2 reduce/reduce conflicts [-Wconflicts-rr]\n",
+   "", {22, 24, 26}},
+  // The empty x competes with the shift of 'a' after 'a', where both its
+  // look-ahead 'a' and the shift are always there: no contribution can
+  // depend on look-aheads and the annotation is given back.  The shift
+  // wins (x: %empty has no precedence) under every type.
+  {"%left 'a' %% s: 'a' x 'a' | 'b' x 'b'; x: 'a' 'a' | 'a' | %empty;",
+   "fixture.y: warning: 1 shift/reduce conflict [-Wconflicts-sr]\n",
+   "fixture.y: warning: 1 shift/reduce conflict [-Wconflicts-sr]\n",
+   {10, 12, 12}},
+};
+
+class IelrRarePaths : public LalrTest,
+                      public testing::WithParamInterface<rare_path_case>
+{
+};
+
+// IELR(1) accepts what canonical LR(1) accepts, with no more states and
+// without the conflicts of LALR(1), which accepts something else.
+TEST_P (IelrRarePaths, SameLanguageAsCanonicalLr)
+{
+  rare_path_case const &c = GetParam ();
+  char const *const types[] = {"lalr", "ielr", "canonical-lr"};
+  std::string accepted[3];
+  for (int k = 0; k < 3; ++k)
+    {
+      lr_type = types[k];
+      EXPECT_EQ (run (c.grammar, phase_tables),
+                 k ? c.split_conflicts : c.lalr_conflicts)
+        << types[k];
+      EXPECT_EQ (nstates, c.states[k]) << types[k];
+      accepted[k] = accepted_strings (5);
+      TearDown ();
+      SetUp ();
+    }
+  EXPECT_NE (accepted[1], "");
+  EXPECT_EQ (accepted[1], accepted[2]);
+  EXPECT_NE (accepted[0], accepted[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P (Grammars, IelrRarePaths,
+                          testing::ValuesIn (rare_path_cases));
+
 // The first section of the "ielr" trace: the positions whose nonterminal
 // sees the look-aheads of its item (only nullable nonterminals follow it
 // in the rule).

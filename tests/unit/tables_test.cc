@@ -481,4 +481,39 @@ TEST_F (LalrTest, TableGrowsByDoubling)
   EXPECT_GT (high, 32767);
   check_tables (false);
 }
+
+// Canonical LR(1) copies the states of a layered expression grammar for
+// every context (here the optional clauses that can follow), with rows
+// that share most of their tokens: tables of thousands of slots, where
+// the search skips blocks and groups of blocks, give the bases of plain
+// first fit.
+TEST_F (LalrTest, CanonicalTablesAreFirstFit)
+{
+  std::string tokens, statements;
+  for (int i = 0; i < 24; ++i)
+    {
+      std::string k = " K" + std::to_string (i);
+      tokens += k;
+      statements += (i ? " |" : "") + k + " e";
+      for (int c = 0; c < 5; ++c)
+        if ((i + 1) >> c & 1)
+          statements += " o" + std::to_string (c);
+      statements += " ';'";
+    }
+  lr_type = "canonical-lr";
+  default_reduction = "accepting";
+  run ("%token" + tokens + " C0 C1 C2 C3 C4 ID NUM %% p: %empty | p s; s:"
+         + statements
+         + "; o0: %empty | C0 e; o1: %empty | C1 e; o2: %empty | C2 e;"
+           " o3: %empty | C3 e; o4: %empty | C4 e;"
+           " e: e '|' c | c; c: c '&' n | n; n: '!' n | r;"
+           " r: r '<' a | r '=' a | a; a: a '+' m | a '-' m | m;"
+           " m: m '*' u | m '/' u | u; u: '-' u | q;"
+           " q: q '[' e ']' | q '(' e ')' | ID | NUM | '(' e ')';",
+       phase_tables);
+  EXPECT_GT (nstates, 1000);
+  EXPECT_GT (high, 2 * 4096);
+  EXPECT_EQ (first_fit_bases (),
+             std::vector<base_number> (base, base + nvectors));
+}
 } // namespace
