@@ -16,6 +16,7 @@ build-san/quarn: FORCE
 
 build-clang/quarn: FORCE
 	cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARN_SANITIZE=ON \
+	  -DQUARN_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build build-clang -j $(JOBS)
 

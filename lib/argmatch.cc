@@ -14,7 +14,7 @@ namespace
 void
 __argmatch_die ()
 {
-  exit (exit_failure);
+  program_exit (exit_failure);
 }
 
 // Whether entries I and J have equal values (never, without values).

@@ -10,6 +10,7 @@
 
 char const *program_name = nullptr;
 int const exit_failure = 1;
+void (*program_exit_hook) (int status) = nullptr;
 
 void
 set_program_name (char const *argv0)
@@ -31,6 +32,14 @@ set_program_name (char const *argv0)
         argv0 = base + 3;
     }
   program_name = argv0;
+}
+
+void
+program_exit (int status)
+{
+  if (program_exit_hook)
+    program_exit_hook (status);
+  exit (status);
 }
 
 namespace
@@ -59,7 +68,7 @@ program_error (int status, int errnum, char const *format, ...)
   report (errnum, format, args);
   va_end (args);
   if (status)
-    exit (status);
+    program_exit (status);
 }
 
 void

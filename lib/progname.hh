@@ -10,6 +10,14 @@ extern int const exit_failure;
 
 void set_program_name (char const *argv0);
 
+// The end of the run on a fatal failure (a fatal diagnostic, a failed
+// file access, memory exhaustion, a failed %require): exit with STATUS,
+// after calling program_exit_hook when it is set.  The hook is for code
+// that runs the phases many times in one process and must get control
+// back (a fuzz target): it must not return.
+[[noreturn]] void program_exit (int status);
+extern void (*program_exit_hook) (int status);
+
 // The system-error report: flush standard output, then print on standard
 // error PROGRAM_NAME ": " MESSAGE, then ": " and the system's text for
 // ERRNUM when ERRNUM is nonzero, and a newline.  Exit with STATUS when it

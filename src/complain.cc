@@ -175,7 +175,7 @@ complains (location const *loc, warnings flags, unsigned *indent,
     }
 
   if (flags & fatal)
-    exit (exit_failure);
+    program_exit (exit_failure);
 }
 
 // A format from the skeleton may only hold "%s" and "%%", and no more

@@ -508,6 +508,14 @@ output_file_names_free ()
 void
 files_reset ()
 {
+  // What a fatal error leaves: outputs still open, temporary files.
+  remove_temporaries ();
+  for (open_output const &o : open_outputs)
+    if (o.stream)
+      fclose (o.stream);
+  block_fatal_signals ();
+  open_outputs.clear ();
+  unblock_fatal_signals ();
   output_file_names_free ();
   spec_outfile = spec_file_prefix = nullptr;
   spec_name_prefix = nullptr;

@@ -32,7 +32,9 @@ void compute_output_file_names ();
 void output_file_names_free ();
 // Restores the names of a fresh run: the computed ones and the registry
 // released, the given ones (which point into storage of the command line
-// or the grammar scanner) and the grammar file forgotten.
+// or the grammar scanner) and the grammar file forgotten; the outputs
+// that a fatal error left open are closed and their temporary files
+// removed.
 void files_reset ();
 
 // Check *FILE_NAME against the grammar file and earlier outputs; on a

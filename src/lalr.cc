@@ -433,6 +433,9 @@ lalr_update_state_numbers (state_number old_to_new[], state_number nstates_old)
 void
 lalr_free ()
 {
+  // Nothing to do before the sets exist, or once they are released.
+  if (!LA)
+    return;
   for (state_number s = 0; s < nstates; ++s)
     states[s]->reductions->lookahead_tokens = nullptr;
   bitsetv_free (LA);

@@ -165,6 +165,7 @@ int gram_parse (void);
 #include "gram.hh"
 #include "muscle-tab.hh"
 #include "named-ref.hh"
+#include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
 #include "scan-code.hh"
@@ -301,7 +302,7 @@ version_check (location const *loc, char const *version)
     {
       complain (loc, complaint, "require quarn %s, but have %s", version,
                 PACKAGE_VERSION);
-      exit (63);
+      program_exit (63);
     }
 }
 
@@ -339,7 +340,7 @@ gram_error (location const *loc, char const *msg)
 {
   complain (loc, complaint, "%s", msg);
 }
-#line 343 "src/parse-gram.cc"
+#line 344 "src/parse-gram.cc"
 
 #include <stddef.h>
 #include <stdlib.h>
@@ -450,18 +451,18 @@ static const yytype_uint8 yytranslate[] =
 /* The grammar line of each rule.  */
 static const yytype_uint16 yyrline[] =
 {
-       0,   315,   315,   319,   320,   324,   325,   331,   333,   338,
-     340,   346,   352,   354,   356,   358,   363,   368,   370,   372,
-     374,   376,   378,   378,   380,   382,   384,   386,   388,   390,
-     394,   396,   401,   402,   403,   405,   414,   416,   418,   424,
-     430,   440,   442,   447,   449,   454,   454,   459,   459,   464,
-     474,   488,   490,   492,   494,   499,   501,   509,   511,   516,
-     521,   530,   532,   537,   538,   543,   545,   550,   551,   553,
-     558,   563,   568,   574,   580,   590,   591,   595,   596,   600,
-     601,   602,   607,   607,   612,   614,   616,   620,   625,   627,
-     629,   631,   633,   635,   637,   642,   644,   649,   650,   655,
-     660,   665,   670,   679,   681,   690,   695,   696,   700,   708,
-     709
+       0,   319,   319,   323,   324,   328,   329,   335,   337,   342,
+     344,   350,   356,   358,   360,   362,   367,   372,   374,   376,
+     378,   380,   382,   382,   384,   386,   388,   390,   392,   394,
+     398,   400,   405,   406,   407,   409,   418,   420,   422,   428,
+     434,   444,   446,   451,   453,   458,   458,   463,   463,   468,
+     478,   492,   494,   496,   498,   503,   505,   513,   515,   520,
+     525,   534,   536,   541,   542,   547,   549,   554,   555,   557,
+     562,   567,   572,   578,   584,   594,   595,   599,   600,   604,
+     605,   606,   611,   611,   616,   618,   620,   624,   629,   631,
+     633,   635,   637,   639,   641,   646,   648,   653,   654,   659,
+     664,   669,   674,   683,   685,   694,   699,   700,   704,   712,
+     713
 };
 #endif
 
@@ -744,67 +745,67 @@ yy_symbol_value_print (FILE *yyoutput, int yytype,
   switch (yytype)
     {
     case 3:
-#line 281 "src/parse-gram.y"
+#line 282 "src/parse-gram.y"
       { fputs (quotearg_style (c_quoting_style, ((*yyvaluep).code)), yyo); }
-#line 750 "src/parse-gram.cc"
+#line 751 "src/parse-gram.cc"
       break;
     case 23:
-#line 282 "src/parse-gram.y"
+#line 283 "src/parse-gram.y"
       { fprintf (yyo, "%%%s", ((*yyvaluep).uniqstr)); }
-#line 755 "src/parse-gram.cc"
+#line 756 "src/parse-gram.cc"
       break;
     case 39:
-#line 283 "src/parse-gram.y"
+#line 284 "src/parse-gram.y"
       { fprintf (yyo, "{\n%s\n}", ((*yyvaluep).code)); }
-#line 760 "src/parse-gram.cc"
+#line 761 "src/parse-gram.cc"
       break;
     case 40:
-#line 283 "src/parse-gram.y"
+#line 284 "src/parse-gram.y"
       { fprintf (yyo, "{\n%s\n}", ((*yyvaluep).code)); }
-#line 765 "src/parse-gram.cc"
+#line 766 "src/parse-gram.cc"
       break;
     case 41:
-#line 284 "src/parse-gram.y"
+#line 285 "src/parse-gram.y"
       { fprintf (yyo, "[%s]", ((*yyvaluep).uniqstr)); }
-#line 770 "src/parse-gram.cc"
+#line 771 "src/parse-gram.cc"
       break;
     case 42:
-#line 285 "src/parse-gram.y"
+#line 286 "src/parse-gram.y"
       { fputs (char_name (((*yyvaluep).character)), yyo); }
-#line 775 "src/parse-gram.cc"
+#line 776 "src/parse-gram.cc"
       break;
     case 43:
-#line 283 "src/parse-gram.y"
+#line 284 "src/parse-gram.y"
       { fprintf (yyo, "{\n%s\n}", ((*yyvaluep).code)); }
-#line 780 "src/parse-gram.cc"
+#line 781 "src/parse-gram.cc"
       break;
     case 45:
-#line 286 "src/parse-gram.y"
+#line 287 "src/parse-gram.y"
       { fputs (((*yyvaluep).uniqstr), yyo); }
-#line 785 "src/parse-gram.cc"
+#line 786 "src/parse-gram.cc"
       break;
     case 46:
-#line 287 "src/parse-gram.y"
+#line 288 "src/parse-gram.y"
       { fprintf (yyo, "%s:", ((*yyvaluep).uniqstr)); }
-#line 790 "src/parse-gram.cc"
+#line 791 "src/parse-gram.cc"
       break;
     case 49:
-#line 283 "src/parse-gram.y"
+#line 284 "src/parse-gram.y"
       { fprintf (yyo, "{\n%s\n}", ((*yyvaluep).code)); }
-#line 795 "src/parse-gram.cc"
+#line 796 "src/parse-gram.cc"
       break;
     case 51:
-#line 288 "src/parse-gram.y"
+#line 289 "src/parse-gram.y"
       { fprintf (yyo, "<%s>", ((*yyvaluep).uniqstr)); }
-#line 800 "src/parse-gram.cc"
+#line 801 "src/parse-gram.cc"
       break;
     case 54:
-#line 289 "src/parse-gram.y"
+#line 290 "src/parse-gram.y"
       { fprintf (yyo, "%d", ((*yyvaluep).integer)); }
-#line 805 "src/parse-gram.cc"
+#line 806 "src/parse-gram.cc"
       break;
     case 55:
-#line 290 "src/parse-gram.y"
+#line 291 "src/parse-gram.y"
       {
   switch (((*yyvaluep).param))
     {
@@ -814,45 +815,45 @@ yy_symbol_value_print (FILE *yyoutput, int yytype,
     case param_none: aver (false); break;
     }
 }
-#line 818 "src/parse-gram.cc"
+#line 819 "src/parse-gram.cc"
       break;
     case 59:
-#line 300 "src/parse-gram.y"
+#line 304 "src/parse-gram.y"
       { fputs (((*yyvaluep).symbol)->tag, yyo); }
-#line 823 "src/parse-gram.cc"
+#line 824 "src/parse-gram.cc"
       break;
     case 60:
-#line 301 "src/parse-gram.y"
+#line 305 "src/parse-gram.y"
       { fprintf (yyo, "%s:", ((*yyvaluep).symbol)->tag); }
-#line 828 "src/parse-gram.cc"
+#line 829 "src/parse-gram.cc"
       break;
     case 61:
-#line 300 "src/parse-gram.y"
+#line 304 "src/parse-gram.y"
       { fputs (((*yyvaluep).symbol)->tag, yyo); }
-#line 833 "src/parse-gram.cc"
+#line 834 "src/parse-gram.cc"
       break;
     case 62:
-#line 300 "src/parse-gram.y"
+#line 304 "src/parse-gram.y"
       { fputs (((*yyvaluep).symbol)->tag, yyo); }
-#line 838 "src/parse-gram.cc"
+#line 839 "src/parse-gram.cc"
       break;
     case 63:
-#line 300 "src/parse-gram.y"
+#line 304 "src/parse-gram.y"
       { fputs (((*yyvaluep).symbol)->tag, yyo); }
-#line 843 "src/parse-gram.cc"
+#line 844 "src/parse-gram.cc"
       break;
     case 68:
-#line 302 "src/parse-gram.y"
+#line 306 "src/parse-gram.y"
       { fputs (((*yyvaluep).uniqstr), yyo); }
-#line 848 "src/parse-gram.cc"
+#line 849 "src/parse-gram.cc"
       break;
     case 69:
-#line 288 "src/parse-gram.y"
+#line 289 "src/parse-gram.y"
       { fprintf (yyo, "<%s>", ((*yyvaluep).uniqstr)); }
-#line 853 "src/parse-gram.cc"
+#line 854 "src/parse-gram.cc"
       break;
     case 71:
-#line 303 "src/parse-gram.y"
+#line 307 "src/parse-gram.y"
       {
   switch (((*yyvaluep).value).kind)
     {
@@ -861,12 +862,12 @@ yy_symbol_value_print (FILE *yyoutput, int yytype,
     case muscle_string: fprintf (yyo, "\"%s\"", ((*yyvaluep).value).chars); break;
     }
 }
-#line 865 "src/parse-gram.cc"
+#line 866 "src/parse-gram.cc"
       break;
     case 73:
-#line 299 "src/parse-gram.y"
+#line 300 "src/parse-gram.y"
       { fputs (code_props_type_string (((*yyvaluep).code_type)), yyo); }
-#line 870 "src/parse-gram.cc"
+#line 871 "src/parse-gram.cc"
       break;
     default:
       break;
@@ -1258,6 +1259,31 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep,
   YY_SYMBOL_PRINT (yymsg, yytype, yyvaluep, yylocationp);
   switch (yytype)
     {
+    case 64:
+#line 302 "src/parse-gram.y"
+      { symbol_list_free (((*yyvaluep).list)); }
+#line 1266 "src/parse-gram.cc"
+      break;
+    case 65:
+#line 302 "src/parse-gram.y"
+      { symbol_list_free (((*yyvaluep).list)); }
+#line 1271 "src/parse-gram.cc"
+      break;
+    case 66:
+#line 302 "src/parse-gram.y"
+      { symbol_list_free (((*yyvaluep).list)); }
+#line 1276 "src/parse-gram.cc"
+      break;
+    case 67:
+#line 302 "src/parse-gram.y"
+      { symbol_list_free (((*yyvaluep).list)); }
+#line 1281 "src/parse-gram.cc"
+      break;
+    case 74:
+#line 303 "src/parse-gram.y"
+      { named_ref_free (((*yyvaluep).named_ref)); }
+#line 1286 "src/parse-gram.cc"
+      break;
     default:
       break;
     }
@@ -1371,7 +1397,7 @@ yyparse (void)
 #endif
   /* %initial-action.  */
   {
-#line 208 "src/parse-gram.y"
+#line 209 "src/parse-gram.y"
 {
   // The scanner takes its starting position from the first look-ahead
   // location.
@@ -1379,7 +1405,7 @@ yyparse (void)
   boundary_set (&(yylloc).end, current_file, 1, 1);
   parser_state_reset ();
 }
-#line 1383 "src/parse-gram.cc"
+#line 1409 "src/parse-gram.cc"
   }
   *yyvsp = yylval;
   *yylsp = yylloc;
@@ -1503,210 +1529,210 @@ yyreduce:
   switch (yyn)
     {
   case 6:
-#line 326 "src/parse-gram.y"
+#line 330 "src/parse-gram.y"
     {
       muscle_code_grow (union_seen ? "post_prologue" : "pre_prologue",
                         translate_code ((yyvsp[0].code), (yylsp[0]), true), (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1513 "src/parse-gram.cc"
+#line 1539 "src/parse-gram.cc"
     break;
 
 
   case 7:
-#line 332 "src/parse-gram.y"
+#line 336 "src/parse-gram.y"
     { muscle_percent_define_ensure ((yyvsp[0].uniqstr), (yylsp[0]), true); }
-#line 1520 "src/parse-gram.cc"
+#line 1546 "src/parse-gram.cc"
     break;
 
 
   case 8:
-#line 334 "src/parse-gram.y"
+#line 338 "src/parse-gram.y"
     {
       muscle_percent_define_insert ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].value).kind, (yyvsp[0].value).chars,
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-#line 1530 "src/parse-gram.cc"
+#line 1556 "src/parse-gram.cc"
     break;
 
 
   case 9:
-#line 339 "src/parse-gram.y"
+#line 343 "src/parse-gram.y"
     { defines_flag = true; }
-#line 1537 "src/parse-gram.cc"
+#line 1563 "src/parse-gram.cc"
     break;
 
 
   case 10:
-#line 341 "src/parse-gram.y"
+#line 345 "src/parse-gram.y"
     {
       defines_flag = true;
       free (spec_defines_file);
       spec_defines_file = xstrdup ((yyvsp[0].code));
     }
-#line 1548 "src/parse-gram.cc"
+#line 1574 "src/parse-gram.cc"
     break;
 
 
   case 11:
-#line 347 "src/parse-gram.y"
+#line 351 "src/parse-gram.y"
     {
       muscle_percent_define_insert ("parse.error", (yylsp[0]), muscle_keyword,
                                     "verbose",
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-#line 1559 "src/parse-gram.cc"
+#line 1585 "src/parse-gram.cc"
     break;
 
 
   case 12:
-#line 353 "src/parse-gram.y"
+#line 357 "src/parse-gram.y"
     { expected_sr_conflicts = (yyvsp[0].integer); }
-#line 1566 "src/parse-gram.cc"
+#line 1592 "src/parse-gram.cc"
     break;
 
 
   case 13:
-#line 355 "src/parse-gram.y"
+#line 359 "src/parse-gram.y"
     { expected_rr_conflicts = (yyvsp[0].integer); }
-#line 1573 "src/parse-gram.cc"
+#line 1599 "src/parse-gram.cc"
     break;
 
 
   case 14:
-#line 357 "src/parse-gram.y"
+#line 361 "src/parse-gram.y"
     { spec_file_prefix = (yyvsp[0].code); }
-#line 1580 "src/parse-gram.cc"
+#line 1606 "src/parse-gram.cc"
     break;
 
 
   case 15:
-#line 359 "src/parse-gram.y"
+#line 363 "src/parse-gram.y"
     {
       nondeterministic_parser = true;
       glr_parser = true;
     }
-#line 1590 "src/parse-gram.cc"
+#line 1616 "src/parse-gram.cc"
     break;
 
 
   case 16:
-#line 364 "src/parse-gram.y"
+#line 368 "src/parse-gram.y"
     {
       muscle_code_grow ("initial_action", translate_code ((yyvsp[0].code), (yylsp[0]), false), (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1600 "src/parse-gram.cc"
+#line 1626 "src/parse-gram.cc"
     break;
 
 
   case 17:
-#line 369 "src/parse-gram.y"
+#line 373 "src/parse-gram.y"
     { language_argmatch ((yyvsp[0].code), 1, (yylsp[-1])); }
-#line 1607 "src/parse-gram.cc"
+#line 1633 "src/parse-gram.cc"
     break;
 
 
   case 18:
-#line 371 "src/parse-gram.y"
+#line 375 "src/parse-gram.y"
     { spec_name_prefix = (yyvsp[0].code); }
-#line 1614 "src/parse-gram.cc"
+#line 1640 "src/parse-gram.cc"
     break;
 
 
   case 19:
-#line 373 "src/parse-gram.y"
+#line 377 "src/parse-gram.y"
     { no_lines_flag = true; }
-#line 1621 "src/parse-gram.cc"
+#line 1647 "src/parse-gram.cc"
     break;
 
 
   case 20:
-#line 375 "src/parse-gram.y"
+#line 379 "src/parse-gram.y"
     { nondeterministic_parser = true; }
-#line 1628 "src/parse-gram.cc"
+#line 1654 "src/parse-gram.cc"
     break;
 
 
   case 21:
-#line 377 "src/parse-gram.y"
+#line 381 "src/parse-gram.y"
     { spec_outfile = (yyvsp[0].code); }
-#line 1635 "src/parse-gram.cc"
+#line 1661 "src/parse-gram.cc"
     break;
 
 
   case 22:
-#line 378 "src/parse-gram.y"
+#line 382 "src/parse-gram.y"
     { current_param = (yyvsp[0].param); }
-#line 1642 "src/parse-gram.cc"
+#line 1668 "src/parse-gram.cc"
     break;
 
 
   case 23:
-#line 379 "src/parse-gram.y"
+#line 383 "src/parse-gram.y"
     { current_param = param_none; }
-#line 1649 "src/parse-gram.cc"
+#line 1675 "src/parse-gram.cc"
     break;
 
 
   case 24:
-#line 381 "src/parse-gram.y"
+#line 385 "src/parse-gram.y"
     { version_check (&(yylsp[0]), (yyvsp[0].code)); }
-#line 1656 "src/parse-gram.cc"
+#line 1682 "src/parse-gram.cc"
     break;
 
 
   case 25:
-#line 383 "src/parse-gram.y"
+#line 387 "src/parse-gram.y"
     { handle_skeleton ((yyvsp[0].code), (yylsp[-1])); }
-#line 1663 "src/parse-gram.cc"
+#line 1689 "src/parse-gram.cc"
     break;
 
 
   case 26:
-#line 385 "src/parse-gram.y"
+#line 389 "src/parse-gram.y"
     { token_table_flag = true; }
-#line 1670 "src/parse-gram.cc"
+#line 1696 "src/parse-gram.cc"
     break;
 
 
   case 27:
-#line 387 "src/parse-gram.y"
+#line 391 "src/parse-gram.y"
     { report_flag |= report_states; }
-#line 1677 "src/parse-gram.cc"
+#line 1703 "src/parse-gram.cc"
     break;
 
 
   case 28:
-#line 389 "src/parse-gram.y"
+#line 393 "src/parse-gram.y"
     { yacc_flag = true; }
-#line 1684 "src/parse-gram.cc"
+#line 1710 "src/parse-gram.cc"
     break;
 
 
   case 30:
-#line 395 "src/parse-gram.y"
+#line 399 "src/parse-gram.y"
     { add_param (current_param, (yyvsp[0].code), (yylsp[0])); }
-#line 1691 "src/parse-gram.cc"
+#line 1717 "src/parse-gram.cc"
     break;
 
 
   case 31:
-#line 397 "src/parse-gram.y"
+#line 401 "src/parse-gram.y"
     { add_param (current_param, (yyvsp[0].code), (yylsp[0])); }
-#line 1698 "src/parse-gram.cc"
+#line 1724 "src/parse-gram.cc"
     break;
 
 
   case 34:
-#line 404 "src/parse-gram.y"
+#line 408 "src/parse-gram.y"
     { grammar_start_symbol_set ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1705 "src/parse-gram.cc"
+#line 1731 "src/parse-gram.cc"
     break;
 
 
   case 35:
-#line 406 "src/parse-gram.y"
+#line 410 "src/parse-gram.y"
     {
       code_props code;
       code_props_symbol_action_init (&code, (yyvsp[-1].code), (yylsp[-1]));
@@ -1715,134 +1741,134 @@ yyreduce:
         symbol_list_code_props_set (list, (yyvsp[-2].code_type), &code);
       symbol_list_free ((yyvsp[0].list));
     }
-#line 1719 "src/parse-gram.cc"
+#line 1745 "src/parse-gram.cc"
     break;
 
 
   case 36:
-#line 415 "src/parse-gram.y"
+#line 419 "src/parse-gram.y"
     { default_prec = true; }
-#line 1726 "src/parse-gram.cc"
+#line 1752 "src/parse-gram.cc"
     break;
 
 
   case 37:
-#line 417 "src/parse-gram.y"
+#line 421 "src/parse-gram.y"
     { default_prec = false; }
-#line 1733 "src/parse-gram.cc"
+#line 1759 "src/parse-gram.cc"
     break;
 
 
   case 38:
-#line 419 "src/parse-gram.y"
+#line 423 "src/parse-gram.y"
     {
       muscle_code_grow ("percent_code()",
                         translate_code_braceless ((yyvsp[0].code), (yylsp[0])), (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1744 "src/parse-gram.cc"
+#line 1770 "src/parse-gram.cc"
     break;
 
 
   case 39:
-#line 425 "src/parse-gram.y"
+#line 429 "src/parse-gram.y"
     {
       muscle_percent_code_grow ((yyvsp[-1].uniqstr), (yylsp[-1]), translate_code_braceless ((yyvsp[0].code), (yylsp[0])),
                                 (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1755 "src/parse-gram.cc"
+#line 1781 "src/parse-gram.cc"
     break;
 
 
   case 40:
-#line 431 "src/parse-gram.y"
+#line 435 "src/parse-gram.y"
     {
       union_seen = true;
       muscle_code_grow ("union_members", translate_code_braceless ((yyvsp[0].code), (yylsp[0])),
                         (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 1767 "src/parse-gram.cc"
+#line 1793 "src/parse-gram.cc"
     break;
 
 
   case 41:
-#line 441 "src/parse-gram.y"
+#line 445 "src/parse-gram.y"
     { (yyval.code_type) = destructor; }
-#line 1774 "src/parse-gram.cc"
+#line 1800 "src/parse-gram.cc"
     break;
 
 
   case 42:
-#line 443 "src/parse-gram.y"
+#line 447 "src/parse-gram.y"
     { (yyval.code_type) = printer; }
-#line 1781 "src/parse-gram.cc"
+#line 1807 "src/parse-gram.cc"
     break;
 
 
   case 43:
-#line 448 "src/parse-gram.y"
+#line 452 "src/parse-gram.y"
     { (yyval.uniqstr) = nullptr; }
-#line 1788 "src/parse-gram.cc"
+#line 1814 "src/parse-gram.cc"
     break;
 
 
   case 44:
-#line 450 "src/parse-gram.y"
+#line 454 "src/parse-gram.y"
     { muscle_code_grow ("union_name", (yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1795 "src/parse-gram.cc"
+#line 1821 "src/parse-gram.cc"
     break;
 
 
   case 45:
-#line 454 "src/parse-gram.y"
+#line 458 "src/parse-gram.y"
     { current_class = nterm_sym; }
-#line 1802 "src/parse-gram.cc"
+#line 1828 "src/parse-gram.cc"
     break;
 
 
   case 46:
-#line 455 "src/parse-gram.y"
+#line 459 "src/parse-gram.y"
     {
       current_class = unknown_sym;
       current_type = nullptr;
     }
-#line 1812 "src/parse-gram.cc"
+#line 1838 "src/parse-gram.cc"
     break;
 
 
   case 47:
-#line 459 "src/parse-gram.y"
+#line 463 "src/parse-gram.y"
     { current_class = token_sym; }
-#line 1819 "src/parse-gram.cc"
+#line 1845 "src/parse-gram.cc"
     break;
 
 
   case 48:
-#line 460 "src/parse-gram.y"
+#line 464 "src/parse-gram.y"
     {
       current_class = unknown_sym;
       current_type = nullptr;
     }
-#line 1829 "src/parse-gram.cc"
+#line 1855 "src/parse-gram.cc"
     break;
 
 
   case 49:
-#line 465 "src/parse-gram.y"
+#line 469 "src/parse-gram.y"
     {
       tag_seen = true;
       for (symbol_list *list = (yyvsp[0].list); list; list = list->next)
         symbol_type_set (list->content.sym, (yyvsp[-1].uniqstr), (yylsp[-1]));
       symbol_list_free ((yyvsp[0].list));
     }
-#line 1841 "src/parse-gram.cc"
+#line 1867 "src/parse-gram.cc"
     break;
 
 
   case 50:
-#line 475 "src/parse-gram.y"
+#line 479 "src/parse-gram.y"
     {
       ++current_prec;
       for (symbol_list *list = (yyvsp[0].list); list; list = list->next)
@@ -1853,391 +1879,391 @@ yyreduce:
       symbol_list_free ((yyvsp[0].list));
       current_type = nullptr;
     }
-#line 1857 "src/parse-gram.cc"
+#line 1883 "src/parse-gram.cc"
     break;
 
 
   case 51:
-#line 489 "src/parse-gram.y"
+#line 493 "src/parse-gram.y"
     { (yyval.assoc) = left_assoc; }
-#line 1864 "src/parse-gram.cc"
+#line 1890 "src/parse-gram.cc"
     break;
 
 
   case 52:
-#line 491 "src/parse-gram.y"
+#line 495 "src/parse-gram.y"
     { (yyval.assoc) = right_assoc; }
-#line 1871 "src/parse-gram.cc"
+#line 1897 "src/parse-gram.cc"
     break;
 
 
   case 53:
-#line 493 "src/parse-gram.y"
+#line 497 "src/parse-gram.y"
     { (yyval.assoc) = non_assoc; }
-#line 1878 "src/parse-gram.cc"
+#line 1904 "src/parse-gram.cc"
     break;
 
 
   case 54:
-#line 495 "src/parse-gram.y"
+#line 499 "src/parse-gram.y"
     { (yyval.assoc) = precedence_assoc; }
-#line 1885 "src/parse-gram.cc"
+#line 1911 "src/parse-gram.cc"
     break;
 
 
   case 55:
-#line 500 "src/parse-gram.y"
+#line 504 "src/parse-gram.y"
     { current_type = nullptr; }
-#line 1892 "src/parse-gram.cc"
+#line 1918 "src/parse-gram.cc"
     break;
 
 
   case 56:
-#line 502 "src/parse-gram.y"
+#line 506 "src/parse-gram.y"
     {
       current_type = (yyvsp[0].uniqstr);
       tag_seen = true;
     }
-#line 1902 "src/parse-gram.cc"
+#line 1928 "src/parse-gram.cc"
     break;
 
 
   case 57:
-#line 510 "src/parse-gram.y"
+#line 514 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1909 "src/parse-gram.cc"
+#line 1935 "src/parse-gram.cc"
     break;
 
 
   case 58:
-#line 512 "src/parse-gram.y"
+#line 516 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-#line 1916 "src/parse-gram.cc"
+#line 1942 "src/parse-gram.cc"
     break;
 
 
   case 59:
-#line 517 "src/parse-gram.y"
+#line 521 "src/parse-gram.y"
     {
       (yyval.symbol) = (yyvsp[0].symbol);
       symbol_class_set ((yyvsp[0].symbol), token_sym, (yylsp[0]), false);
     }
-#line 1926 "src/parse-gram.cc"
+#line 1952 "src/parse-gram.cc"
     break;
 
 
   case 60:
-#line 522 "src/parse-gram.y"
+#line 526 "src/parse-gram.y"
     {
       (yyval.symbol) = (yyvsp[-1].symbol);
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
       symbol_class_set ((yyvsp[-1].symbol), token_sym, (yylsp[-1]), false);
     }
-#line 1937 "src/parse-gram.cc"
+#line 1963 "src/parse-gram.cc"
     break;
 
 
   case 61:
-#line 531 "src/parse-gram.y"
+#line 535 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1944 "src/parse-gram.cc"
+#line 1970 "src/parse-gram.cc"
     break;
 
 
   case 62:
-#line 533 "src/parse-gram.y"
+#line 537 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-#line 1951 "src/parse-gram.cc"
+#line 1977 "src/parse-gram.cc"
     break;
 
 
   case 64:
-#line 539 "src/parse-gram.y"
+#line 543 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), (yyvsp[0].list)); }
-#line 1958 "src/parse-gram.cc"
+#line 1984 "src/parse-gram.cc"
     break;
 
 
   case 65:
-#line 544 "src/parse-gram.y"
+#line 548 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1965 "src/parse-gram.cc"
+#line 1991 "src/parse-gram.cc"
     break;
 
 
   case 66:
-#line 546 "src/parse-gram.y"
+#line 550 "src/parse-gram.y"
     { (yyval.list) = symbol_list_type_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1972 "src/parse-gram.cc"
+#line 1998 "src/parse-gram.cc"
     break;
 
 
   case 68:
-#line 552 "src/parse-gram.y"
+#line 556 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ("*"); }
-#line 1979 "src/parse-gram.cc"
+#line 2005 "src/parse-gram.cc"
     break;
 
 
   case 69:
-#line 554 "src/parse-gram.y"
+#line 558 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new (""); }
-#line 1986 "src/parse-gram.cc"
+#line 2012 "src/parse-gram.cc"
     break;
 
 
   case 70:
-#line 559 "src/parse-gram.y"
+#line 563 "src/parse-gram.y"
     {
       current_type = (yyvsp[0].uniqstr);
       tag_seen = true;
     }
-#line 1996 "src/parse-gram.cc"
+#line 2022 "src/parse-gram.cc"
     break;
 
 
   case 71:
-#line 564 "src/parse-gram.y"
+#line 568 "src/parse-gram.y"
     {
       symbol_class_set ((yyvsp[0].symbol), current_class, (yylsp[0]), true);
       symbol_type_set ((yyvsp[0].symbol), current_type, (yylsp[0]));
     }
-#line 2006 "src/parse-gram.cc"
+#line 2032 "src/parse-gram.cc"
     break;
 
 
   case 72:
-#line 569 "src/parse-gram.y"
+#line 573 "src/parse-gram.y"
     {
       symbol_class_set ((yyvsp[-1].symbol), current_class, (yylsp[-1]), true);
       symbol_type_set ((yyvsp[-1].symbol), current_type, (yylsp[-1]));
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
     }
-#line 2017 "src/parse-gram.cc"
+#line 2043 "src/parse-gram.cc"
     break;
 
 
   case 73:
-#line 575 "src/parse-gram.y"
+#line 579 "src/parse-gram.y"
     {
       symbol_class_set ((yyvsp[-1].symbol), current_class, (yylsp[-1]), true);
       symbol_type_set ((yyvsp[-1].symbol), current_type, (yylsp[-1]));
       symbol_make_alias ((yyvsp[-1].symbol), (yyvsp[0].symbol), (yyloc));
     }
-#line 2028 "src/parse-gram.cc"
+#line 2054 "src/parse-gram.cc"
     break;
 
 
   case 74:
-#line 581 "src/parse-gram.y"
+#line 585 "src/parse-gram.y"
     {
       symbol_class_set ((yyvsp[-2].symbol), current_class, (yylsp[-2]), true);
       symbol_type_set ((yyvsp[-2].symbol), current_type, (yylsp[-2]));
       symbol_user_token_number_set ((yyvsp[-2].symbol), (yyvsp[-1].integer), (yylsp[-1]));
       symbol_make_alias ((yyvsp[-2].symbol), (yyvsp[0].symbol), (yyloc));
     }
-#line 2040 "src/parse-gram.cc"
+#line 2066 "src/parse-gram.cc"
     break;
 
 
   case 81:
-#line 603 "src/parse-gram.y"
+#line 607 "src/parse-gram.y"
     { yyerrok; }
-#line 2047 "src/parse-gram.cc"
+#line 2073 "src/parse-gram.cc"
     break;
 
 
   case 82:
-#line 607 "src/parse-gram.y"
+#line 611 "src/parse-gram.y"
     { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-#line 2054 "src/parse-gram.cc"
+#line 2080 "src/parse-gram.cc"
     break;
 
 
   case 83:
-#line 608 "src/parse-gram.y"
+#line 612 "src/parse-gram.y"
     { current_lhs (nullptr, (yylsp[-3]), nullptr); }
-#line 2061 "src/parse-gram.cc"
+#line 2087 "src/parse-gram.cc"
     break;
 
 
   case 84:
-#line 613 "src/parse-gram.y"
+#line 617 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-#line 2068 "src/parse-gram.cc"
+#line 2094 "src/parse-gram.cc"
     break;
 
 
   case 85:
-#line 615 "src/parse-gram.y"
+#line 619 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-#line 2075 "src/parse-gram.cc"
+#line 2101 "src/parse-gram.cc"
     break;
 
 
   case 87:
-#line 621 "src/parse-gram.y"
+#line 625 "src/parse-gram.y"
     {
       grammar_current_rule_begin (current_lhs_symbol, current_lhs_location,
                                   current_lhs_named_ref);
     }
-#line 2085 "src/parse-gram.cc"
+#line 2111 "src/parse-gram.cc"
     break;
 
 
   case 88:
-#line 626 "src/parse-gram.y"
+#line 630 "src/parse-gram.y"
     { grammar_current_rule_symbol_append ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-#line 2092 "src/parse-gram.cc"
+#line 2118 "src/parse-gram.cc"
     break;
 
 
   case 89:
-#line 628 "src/parse-gram.y"
+#line 632 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].named_ref), false); }
-#line 2099 "src/parse-gram.cc"
+#line 2125 "src/parse-gram.cc"
     break;
 
 
   case 90:
-#line 630 "src/parse-gram.y"
+#line 634 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[0].code), (yylsp[0]), nullptr, true); }
-#line 2106 "src/parse-gram.cc"
+#line 2132 "src/parse-gram.cc"
     break;
 
 
   case 91:
-#line 632 "src/parse-gram.y"
+#line 636 "src/parse-gram.y"
     { grammar_current_rule_empty_set ((yylsp[0])); }
-#line 2113 "src/parse-gram.cc"
+#line 2139 "src/parse-gram.cc"
     break;
 
 
   case 92:
-#line 634 "src/parse-gram.y"
+#line 638 "src/parse-gram.y"
     { grammar_current_rule_prec_set ((yyvsp[0].symbol), (yylsp[0])); }
-#line 2120 "src/parse-gram.cc"
+#line 2146 "src/parse-gram.cc"
     break;
 
 
   case 93:
-#line 636 "src/parse-gram.y"
+#line 640 "src/parse-gram.y"
     { grammar_current_rule_dprec_set ((yyvsp[0].integer), (yylsp[0])); }
-#line 2127 "src/parse-gram.cc"
+#line 2153 "src/parse-gram.cc"
     break;
 
 
   case 94:
-#line 638 "src/parse-gram.y"
+#line 642 "src/parse-gram.y"
     { grammar_current_rule_merge_set ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 2134 "src/parse-gram.cc"
+#line 2160 "src/parse-gram.cc"
     break;
 
 
   case 95:
-#line 643 "src/parse-gram.y"
+#line 647 "src/parse-gram.y"
     { (yyval.named_ref) = nullptr; }
-#line 2141 "src/parse-gram.cc"
+#line 2167 "src/parse-gram.cc"
     break;
 
 
   case 96:
-#line 645 "src/parse-gram.y"
+#line 649 "src/parse-gram.y"
     { (yyval.named_ref) = named_ref_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 2148 "src/parse-gram.cc"
+#line 2174 "src/parse-gram.cc"
     break;
 
 
   case 98:
-#line 651 "src/parse-gram.y"
+#line 655 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ((yyvsp[0].code)); }
-#line 2155 "src/parse-gram.cc"
+#line 2181 "src/parse-gram.cc"
     break;
 
 
   case 99:
-#line 656 "src/parse-gram.y"
+#line 660 "src/parse-gram.y"
     {
       (yyval.value).kind = muscle_keyword;
       (yyval.value).chars = const_cast<char *> ("");
     }
-#line 2165 "src/parse-gram.cc"
+#line 2191 "src/parse-gram.cc"
     break;
 
 
   case 100:
-#line 661 "src/parse-gram.y"
+#line 665 "src/parse-gram.y"
     {
       (yyval.value).kind = muscle_keyword;
       (yyval.value).chars = const_cast<char *> ((yyvsp[0].uniqstr));
     }
-#line 2175 "src/parse-gram.cc"
+#line 2201 "src/parse-gram.cc"
     break;
 
 
   case 101:
-#line 666 "src/parse-gram.y"
+#line 670 "src/parse-gram.y"
     {
       (yyval.value).kind = muscle_string;
       (yyval.value).chars = (yyvsp[0].code);
     }
-#line 2185 "src/parse-gram.cc"
+#line 2211 "src/parse-gram.cc"
     break;
 
 
   case 102:
-#line 671 "src/parse-gram.y"
+#line 675 "src/parse-gram.y"
     {
       (yyval.value).kind = muscle_code;
       (yyvsp[0].code)[strlen ((yyvsp[0].code)) - 1] = 0;
       (yyval.value).chars = (yyvsp[0].code) + 1;
     }
-#line 2196 "src/parse-gram.cc"
+#line 2222 "src/parse-gram.cc"
     break;
 
 
   case 103:
-#line 680 "src/parse-gram.y"
+#line 684 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 2203 "src/parse-gram.cc"
+#line 2229 "src/parse-gram.cc"
     break;
 
 
   case 104:
-#line 682 "src/parse-gram.y"
+#line 686 "src/parse-gram.y"
     {
       (yyval.symbol) = symbol_get (char_name ((yyvsp[0].character)), (yylsp[0]));
       symbol_class_set ((yyval.symbol), token_sym, (yylsp[0]), false);
       symbol_user_token_number_set ((yyval.symbol), (yyvsp[0].character), (yylsp[0]));
     }
-#line 2214 "src/parse-gram.cc"
+#line 2240 "src/parse-gram.cc"
     break;
 
 
   case 105:
-#line 691 "src/parse-gram.y"
+#line 695 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 2221 "src/parse-gram.cc"
+#line 2247 "src/parse-gram.cc"
     break;
 
 
   case 108:
-#line 701 "src/parse-gram.y"
+#line 705 "src/parse-gram.y"
     {
       (yyval.symbol) = symbol_get (quotearg_style (c_quoting_style, (yyvsp[0].code)), (yylsp[0]));
       symbol_class_set ((yyval.symbol), token_sym, (yylsp[0]), false);
     }
-#line 2231 "src/parse-gram.cc"
+#line 2257 "src/parse-gram.cc"
     break;
 
 
   case 110:
-#line 710 "src/parse-gram.y"
+#line 714 "src/parse-gram.y"
     {
       muscle_code_grow ("epilogue", translate_code ((yyvsp[0].code), (yylsp[0]), true), (yylsp[0]));
       code_scanner_last_string_free ();
     }
-#line 2241 "src/parse-gram.cc"
+#line 2267 "src/parse-gram.cc"
     break;
 
 
@@ -2411,7 +2437,7 @@ yyreturn:
 #endif
   return yyresult;
 }
-#line 716 "src/parse-gram.y"
+#line 720 "src/parse-gram.y"
 
 
 char const *
@@ -2419,5 +2445,5 @@ token_name (int code)
 {
   return yytname[YYTRANSLATE (code)];
 }
-#line 2423 "src/parse-gram.cc"
+#line 2449 "src/parse-gram.cc"
 

@@ -19,6 +19,7 @@
 #include "gram.hh"
 #include "muscle-tab.hh"
 #include "named-ref.hh"
+#include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
 #include "scan-code.hh"
@@ -155,7 +156,7 @@ version_check (location const *loc, char const *version)
     {
       complain (loc, complaint, "require quarn %s, but have %s", version,
                 PACKAGE_VERSION);
-      exit (63);
+      program_exit (63);
     }
 }
 
@@ -297,6 +298,9 @@ gram_error (location const *loc, char const *msg)
     }
 } "%param"
 %printer { fputs (code_props_type_string ($$), yyo); } code_props_type
+// Lists and references that error recovery discards.
+%destructor { symbol_list_free ($$); } <list>
+%destructor { named_ref_free ($$); } <named_ref>
 %printer { fputs ($$->tag, yyo); } id symbol symbol.prec string_as_id
 %printer { fprintf (yyo, "%s:", $$->tag); } id_colon
 %printer { fputs ($$, yyo); } variable

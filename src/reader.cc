@@ -591,6 +591,12 @@ grammar_symbols_new ()
 void
 reader_reset ()
 {
+  // What a fatal error in the middle of reading leaves: the grammar file
+  // open, and the rule list.
+  if (gram_in)
+    fclose (gram_in);
+  gram_in = nullptr;
+  rule_list_free ();
   union_seen = tag_seen = false;
   default_prec = true;
   expected_sr_conflicts = expected_rr_conflicts = -1;
@@ -614,5 +620,7 @@ reader ()
   // After an error the list was not packed; nothing reads it any more.
   rule_list_free ();
 
-  xfclose (gram_in);
+  FILE *in = gram_in;
+  gram_in = nullptr;
+  xfclose (in);
 }

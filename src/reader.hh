@@ -35,7 +35,8 @@ extern int expected_sr_conflicts;
 extern int expected_rr_conflicts;
 
 // Restores the reader flags and the %expect counts above to their defaults
-// (grammar_free releases the %merge functions).
+// (grammar_free releases the %merge functions); closes the grammar file
+// and releases the rule list that a fatal error left behind.
 void reader_reset ();
 
 // Reads grammar_file and, unless an error was reported, checks the

@@ -15,6 +15,7 @@
 #include "mbswidth.hh"
 #include "obstack-finish.hh"
 #include "parse-gram.hh"
+#include "progname.hh"
 #include "quotearg.hh"
 #include "uniqstr.hh"
 
@@ -62,7 +63,7 @@ scanner_fatal (char const *msg)
 {
   fflush (stdout);
   fprintf (stderr, "%s\n", msg);
-  exit (2);
+  program_exit (2);
 }
 
 void

@@ -12,6 +12,7 @@
 #include "getargs.hh"
 #include "location.hh"
 #include "obstack-finish.hh"
+#include "progname.hh"
 #include "quotearg.hh"
 #include "system.hh"
 
@@ -97,7 +98,7 @@ struct skel_input
     if (c == EOF && ferror (in))
       {
         fputs ("input in flex scanner failed\n", stderr);
-        exit (2);
+        program_exit (2);
       }
     return c;
   }
@@ -173,7 +174,9 @@ output_close (char **out_namep)
     {
       free (*out_namep);
       *out_namep = nullptr;
-      output_file_close (skel_out, false);
+      FILE *out = skel_out;
+      skel_out = stdout;
+      output_file_close (out, false);
     }
 }
 
@@ -587,6 +590,11 @@ scan_skel (FILE *in)
 void
 skel_scanner_free ()
 {
+  // A fatal error inside a directive may leave an output open: the
+  // output registry closes it.
+  skel_out = nullptr;
+  free (out_name);
+  out_name = nullptr;
   if (obstack_for_string_initialized)
     {
       obstack_free (&obstack_for_string, nullptr);

@@ -15,7 +15,8 @@
 // "skeleton" trace.  Reads trace_flag and complaint_status; registers the
 // output names as generated sources.  Whether an "@output(" named a file.
 bool scan_skel (FILE *in);
-// Release the post-processor's word store and state.
+// Release the post-processor's word store and state; the output that a
+// fatal error left open is the output registry's (files_reset).
 void skel_scanner_free ();
 
 #endif
