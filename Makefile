@@ -1,7 +1,16 @@
 # Convenience wrapper around CMake.  "make check" is the whole test suite:
 # a normal build, a gcc ASan+UBSan build and, when clang is installed, a
-# clang ASan+UBSan build, each running every test.
+# clang ASan+UBSan build with the fuzz targets, each running every test.
+# "make fuzz" runs each fuzz target for FUZZ_TIME seconds in FUZZ_JOBS
+# processes, on the seeds of tests/fuzz/corpus and the inputs it found
+# before (build-clang/fuzz/TARGET/corpus); it fails when an input crashed
+# a target, leaked or timed out: copy it from build-clang/fuzz/TARGET/
+# artifacts into tests/fuzz/regressions/TARGET, under a name that says
+# what it found, once fixed.
 JOBS ?= $(shell nproc)
+FUZZ_TIME ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_PROCESSES = $(if $(filter-out 1,$(FUZZ_JOBS)),-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS))
 CLANG := $(shell command -v clang++ 2>/dev/null)
 
 all: build/quarn
@@ -35,10 +44,29 @@ endif
 regen: build/quarn
 	cmake --build build --target regen
 
+fuzz: build-clang/quarn
+	@for t in pipeline skeleton; do \
+	  work=$(CURDIR)/build-clang/fuzz/$$t; \
+	  rm -rf $$work/artifacts $$work/fuzz-*.log; \
+	  mkdir -p $$work/corpus $$work/artifacts || exit 1; \
+	  echo "fuzzing $$t for $(FUZZ_TIME) s in $(FUZZ_JOBS) process(es)"; \
+	  (cd $$work && TMPDIR=$$work ../../tests/fuzz/$${t}_fuzz \
+	    -max_total_time=$(FUZZ_TIME) $(FUZZ_PROCESSES) \
+	    -timeout=30 -close_fd_mask=3 -print_final_stats=1 \
+	    -dict=$(CURDIR)/tests/fuzz/$$t.dict -artifact_prefix=$$work/artifacts/ \
+	    $$work/corpus $(CURDIR)/tests/fuzz/corpus/$$t >$$work/log 2>&1); \
+	  grep -h -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+.*DONE)" \
+	    $$work/log $$work/fuzz-*.log 2>/dev/null; \
+	  if [ -n "$$(ls $$work/artifacts)" ]; then \
+	    echo "$$t: inputs that failed:"; ls -d $$work/artifacts/*; \
+	    tail -n 40 $$work/log; exit 1; \
+	  fi; \
+	done
+
 install: build/quarn
 	cmake --install build
 
 clean:
 	rm -rf build build-san build-clang
 
-.PHONY: all check regen install clean FORCE
+.PHONY: all check regen fuzz install clean FORCE

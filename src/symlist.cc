@@ -95,6 +95,8 @@ symbol_list_free (symbol_list *l)
       if (l == append_head || l == append_tail)
         append_head = append_tail = nullptr;
       named_ref_free (l->named_ref);
+      // The name given after a rule's final action, which nothing reads.
+      named_ref_free (l->action_props.named_ref);
       if (l->content_type == SYMLIST_TYPE)
         free (l->content.sem_type);
       free (l);

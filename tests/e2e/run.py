@@ -171,7 +171,11 @@ def run_case(case, quarn, data):
         return text.replace("@QUARN@", quarn).replace("@DATADIR@", data)
 
     problems = []
-    with tempfile.TemporaryDirectory(prefix="quarn-e2e-") as tmp:
+    # A sanitizer build's reports go to files of their own: the leak
+    # report comes at exit, after the program has closed standard error.
+    reports = tempfile.TemporaryDirectory(prefix="quarn-e2e-san-")
+    env["ASAN_OPTIONS"] = "log_path=" + os.path.join(reports.name, "report")
+    with reports, tempfile.TemporaryDirectory(prefix="quarn-e2e-") as tmp:
         for name, text in case.files.items():
             full = os.path.join(tmp, name)
             os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -223,6 +227,9 @@ def run_case(case, quarn, data):
         for command in case.check:
             if subprocess.run(command, shell=True, cwd=tmp).returncode != 0:
                 problems.append("check failed: %s" % command)
+        for name in sorted(os.listdir(reports.name)):
+            with open(os.path.join(reports.name, name), errors="replace") as f:
+                problems.append("sanitizer report:\n" + f.read())
     return problems
 
 
