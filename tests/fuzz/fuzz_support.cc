@@ -172,7 +172,8 @@ void
 write_file (std::string const &name, uint8_t const *data, size_t size)
 {
   FILE *out = fopen (name.c_str (), "w");
-  if (!out || fwrite (data, 1, size, out) != size || fclose (out) != 0)
+  if (!out || (size && fwrite (data, 1, size, out) != size)
+      || fclose (out) != 0)
     {
       perror (name.c_str ());
       abort ();
