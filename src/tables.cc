@@ -84,13 +84,14 @@ int base_offset = 0;
 // ranked keys of the searched vector that make all its bases fail, from
 // the most held and then without those it does not need; a group gets
 // one when a search has skipped or certified every block of it, the
-// union of the certificates that it used.  Each keeps up to eight.  This
-// changes what the search looks at, not its order nor its outcome.
+// union of the certificates that it used.  Each keeps the last eight.
+// This changes what the search looks at, not its order nor its outcome.
 constexpr int cert_max = 8;
 struct certs
 {
   uint64_t keys[cert_max] = {};
   int count = 0;
+  int oldest = 0;
 };
 // By block of 64 bases, by 64 blocks and by 4096 blocks.
 std::vector<certs> cert_blocks;
@@ -607,12 +608,19 @@ cert_find (certs const &c, search_keys const &q, uint64_t *keys)
   return false;
 }
 
-// C gets the certificate KEYS when it has room.
+// C gets the certificate KEYS, in the place of its oldest one when it
+// has no room: a certificate states a fact that stays true, so that
+// forgetting one loses nothing but time.
 void
 cert_add (certs &c, uint64_t keys)
 {
   if (c.count < cert_max)
     c.keys[c.count++] = keys;
+  else
+    {
+      c.keys[c.oldest] = keys;
+      c.oldest = (c.oldest + 1) % cert_max;
+    }
 }
 
 // A certificate for block B out of the first N ranked keys of Q, which
@@ -651,8 +659,7 @@ block_busy (size_t b, search_keys const &q, uint64_t *cert, bool *certified)
   for (size_t k = 0; k < q.keys.size () && busy != ~uint64_t (0); ++k)
     {
       busy |= bits_from (used_slots, size_t (first + q.keys[k]));
-      if (busy == ~uint64_t (0) && k < q.nranked
-          && cert_blocks[b].count < cert_max)
+      if (busy == ~uint64_t (0) && k < q.nranked)
         {
           *cert = cert_shorten (b, q, k + 1);
           cert_add (cert_blocks[b], *cert);
