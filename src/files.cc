@@ -402,18 +402,43 @@ compute_report_name (char **name, char const *ext)
   output_file_name_check (name, false);
 }
 
+// NAME with its directory resolved (links, "." and ".."), for a file that
+// does not exist yet; NAME itself when the directory cannot be resolved.
+std::string
+resolved_name (char const *name)
+{
+  char const *base = last_component (name);
+  std::string dir (name, base - name);
+  char *real = realpath (dir.empty () ? "." : dir.c_str (), nullptr);
+  if (!real)
+    return name;
+  std::string res = real;
+  free (real);
+  return res + "/" + base;
+}
+
+// Whether A and B name one file: equal texts, one existing file (same
+// device and inode), or two names of one new file.
+bool
+same_file (char const *a, char const *b)
+{
+  if (STREQ (a, b))
+    return true;
+  struct stat a_st, b_st;
+  bool a_exists = stat (a, &a_st) == 0;
+  bool b_exists = stat (b, &b_st) == 0;
+  if (a_exists || b_exists)
+    return (a_exists && b_exists && a_st.st_dev == b_st.st_dev
+            && a_st.st_ino == b_st.st_ino);
+  return resolved_name (a) == resolved_name (b);
+}
+
 // Whether NAME is the grammar file, by text or as the same file under
 // another name.
 bool
 is_grammar_file (char const *name)
 {
-  if (!grammar_file)
-    return false;
-  if (STREQ (name, grammar_file))
-    return true;
-  struct stat out_st, in_st;
-  return (stat (name, &out_st) == 0 && stat (grammar_file, &in_st) == 0
-          && out_st.st_dev == in_st.st_dev && out_st.st_ino == in_st.st_ino);
+  return grammar_file && same_file (name, grammar_file);
 }
 }
 
@@ -461,7 +486,7 @@ output_file_name_check (char **file_name, bool source)
     }
   else
     for (generated_file const &g : generated_files)
-      if (g.name == *file_name)
+      if (same_file (g.name.c_str (), *file_name))
         {
           complain (nullptr, Wother, _("conflicting outputs to file %s"),
                     quote (g.name.c_str ()));

@@ -179,7 +179,7 @@ TEST_F (FilesTest, NamesOnlyWhenAskedAndGivenNamesKept)
 }
 
 // Each name is checked in turn; the expected name afterwards and the
-// diagnostics printed.
+// diagnostics printed.  The names are of files that do not exist.
 TEST_F (FilesTest, OutputFileNameCheck)
 {
   struct
@@ -193,8 +193,14 @@ TEST_F (FilesTest, OutputFileNameCheck)
      "g.y: error: refusing to overwrite the input file 'g.y'\n"},
     {"g.output", "/dev/null",
      "g.y: warning: conflicting outputs to file 'g.output' [-Wother]\n"},
-    {"./g.output", "./g.output", ""},
+    // Another spelling of one file, there or not yet there, is the same
+    // output.
+    {"./g.output", "/dev/null",
+     "g.y: warning: conflicting outputs to file 'g.output' [-Wother]\n"},
     {"g.tab.c", "g.tab.c", ""},
+    {"./g.tab.c", "/dev/null",
+     "g.y: warning: conflicting outputs to file 'g.tab.c' [-Wother]\n"},
+    {"g.tab.h", "g.tab.h", ""},
   };
   complaint_status = status_none;
   for (auto const &s : steps)
