@@ -399,6 +399,13 @@ symbol_user_token_number_set (symbol *sym, int user_number, location loc)
                 _("nonterminals cannot be given a token number"));
       return;
     }
+  if (USER_NUMBER_MAX < user_number)
+    {
+      complain (&loc, complaint, _("user token number %d of %s too large,"
+                                   " the largest is %d"),
+                user_number, sym->tag, USER_NUMBER_MAX);
+      return;
+    }
   int *cell = sym->user_token_number == USER_NUMBER_HAS_STRING_ALIAS
                 ? &sym->alias->user_token_number
                 : &sym->user_token_number;
@@ -692,6 +699,8 @@ symbols_token_translations_init ()
     errtoken->user_token_number = 256;
   max_user_token_number = std::max (max_user_token_number, 256);
 
+  // Given numbers are at most USER_NUMBER_MAX, so the table has fewer
+  // than USER_NUMBER_MAX + ntokens + 1 entries.
   for (int i = 0; i < ntokens; ++i)
     {
       symbol *sym = symbols[i];

@@ -19,6 +19,11 @@ constexpr symbol_number NUMBER_UNDEFINED = -1;
 // The user token number of the identifier half of an identifier and
 // string-literal pair: the literal holds the pair's number.
 constexpr int USER_NUMBER_HAS_STRING_ALIAS = -9991;
+// The largest user token number: the largest Unicode code point, so that
+// a scanner may return characters as tokens, while the translation table
+// of the program and of the generated parser (one entry per number)
+// stays a few megabytes.
+constexpr int USER_NUMBER_MAX = 0x10FFFF;
 
 enum symbol_class
 {
