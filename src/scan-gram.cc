@@ -451,22 +451,23 @@ special_in (scan_state s, int c)
       return c == '"' || c == '\n' || c == '\\' || c == '\0';
     case sc_char:
       return c == '\'' || c == '\n' || c == '\\' || c == '\0';
+    // In code a NUL is an error: the code text could not carry it.
     case sc_prologue_code:
-      return c == '%' || c == '\'' || c == '"' || c == '/';
+      return c == '%' || c == '\'' || c == '"' || c == '/' || c == '\0';
     case sc_braced_code:
     case sc_predicate:
       return (c == '{' || c == '}' || c == '<' || c == '%' || c == '\''
-              || c == '"' || c == '/');
+              || c == '"' || c == '/' || c == '\0');
     case sc_epilogue:
-      return c == '\'' || c == '"' || c == '/';
+      return c == '\'' || c == '"' || c == '/' || c == '\0';
     case sc_code_comment:
-      return c == '*';
+      return c == '*' || c == '\0';
     case sc_code_line_comment:
-      return c == '\n' || c == '\\';
+      return c == '\n' || c == '\\' || c == '\0';
     case sc_code_string:
-      return c == '"' || c == '\\' || c == '\n';
+      return c == '"' || c == '\\' || c == '\n' || c == '\0';
     case sc_code_char:
-      return c == '\'' || c == '\\' || c == '\n';
+      return c == '\'' || c == '\\' || c == '\n' || c == '\0';
     default:
       return true;
     }
@@ -994,6 +995,9 @@ match_code ()
           offer (best, r_code_line_comment_open, 2 + s);
       }
       break;
+    case '\0':
+      offer (best, r_null, 1);
+      break;
     }
   offer_text (best, r_code_text);
   return best;
@@ -1012,6 +1016,8 @@ match_code_comment ()
       if (peek (1 + s) == '/')
         offer (best, r_code_comment_close, 2 + s);
     }
+  else if (c == '\0')
+    offer (best, r_null, 1);
   offer_text (best, r_code_text);
   return best;
 }
@@ -1027,6 +1033,8 @@ match_code_line_comment ()
     offer (best, r_line_comment_end, 1);
   else if (c == '\\')
     offer (best, r_line_comment_splice, splice_length (0));
+  else if (c == '\0')
+    offer (best, r_null, 1);
   offer_text (best, r_code_text);
   return best;
 }
@@ -1045,15 +1053,19 @@ match_code_literal ()
     {
       // A backslash, splices, then any byte; when the splices reach the
       // end of the file, the last splice's backslash is that byte.
+      // A NUL is not escaped: it is the next token's error.
       size_t last;
       size_t s = splice_length (1, &last);
-      if (peek (1 + s) != eof_char)
+      int d = peek (1 + s);
+      if (d != eof_char && d != '\0')
         offer (best, r_code_escape, 2 + s);
       else if (s)
         offer (best, r_code_escape, 2 + last);
     }
   else if (c == '\n')
     offer (best, r_code_literal_newline, 1);
+  else if (c == '\0')
+    offer (best, r_null, 1);
   offer_text (best, r_code_text);
   return best;
 }
