@@ -466,18 +466,19 @@ TEST_F (ScanGram, DeprecationWithCaretFeature)
              "[-Wdeprecated]\n");
 }
 
-// NUL bytes: an error in literals and tags, text in code, and part of a
-// run of invalid characters elsewhere.
+// NUL bytes: an error in literals, tags and code (whose text cannot carry
+// them), and part of a run of invalid characters elsewhere.
 TEST_F (ScanGram, NullBytes)
 {
   // A NUL is a control character: it takes no column.
   scan_result r = scan (std::string ("\"a\0b\" <t\0> {\0} \0.", 17));
   EXPECT_EQ (r.toks, (tokens{"string \"ab\" @1.1-1.5", "<tag> t @1.6-1.9",
-                            "{...} \"{\" @1.10-1.12",
+                            "{...} \"{}\" @1.10-1.12",
                             "end of file @1.14-1.14"}));
   EXPECT_EQ (r.diagnostics,
              "g.y:1.3: error: invalid null character\n"
              "g.y:1.8: error: invalid null character\n"
+             "g.y:1.11: error: invalid null character\n"
              "g.y:1.13: error: invalid characters: '\\0.'\n");
 }
 
