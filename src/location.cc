@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "complain.hh"
 #include "mbswidth.hh"
 #include "quotearg.hh"
@@ -123,21 +127,22 @@ location_print (location loc, FILE *out)
   return res;
 }
 
-/* The caret display keeps one stream for the file of the last displayed
-   location, with the start offset of the last line it reached, so that
-   diagnostics in increasing line order read the file once.  LINE and
-   OFFSET always describe the same line.  */
+/* The caret display keeps one stream, for the file of the last displayed
+   location, and for each file the start offsets of its lines as far as
+   they have been read, so that each source line is found with one seek
+   whatever the order of the diagnostics.  */
 namespace
 {
 struct caret_info_type
 {
   FILE *source;
   uniqstr file;
-  unsigned line;
-  long offset;
 };
 
-caret_info_type caret_info = {nullptr, nullptr, 1, 0};
+caret_info_type caret_info = {nullptr, nullptr};
+
+// By file: entry I is the offset of line I + 1; never empty.
+std::unordered_map<uniqstr, std::vector<long>> caret_line_starts;
 
 // Open NAME for the caret display: regular files only, and without
 // blocking, so that no FIFO, device or terminal can hang the run or have
@@ -160,13 +165,21 @@ caret_open (char const *name)
   return res;
 }
 
+void
+caret_close ()
+{
+  if (caret_info.source)
+    fclose (caret_info.source);
+  caret_info = {nullptr, nullptr};
+}
+
 // Make the caret stream read FILE, reopening it when it reads another.
 bool
 caret_select (uniqstr file)
 {
   if (caret_info.source && UNIQSTR_EQ (caret_info.file, file))
     return true;
-  cleanup_caret ();
+  caret_close ();
   caret_info.source = caret_open (file);
   if (!caret_info.source)
     return false;
@@ -174,30 +187,27 @@ caret_select (uniqstr file)
   return true;
 }
 
-// Position the caret stream at the start of LINE; false when the file
-// ends before it.
+// Position the caret stream at the start of LINE, reading on from the
+// last line start known when LINE lies further; false when the file ends
+// before it.
 bool
 caret_seek_line (unsigned line)
 {
-  if (line < caret_info.line)
-    {
-      caret_info.line = 1;
-      caret_info.offset = 0;
-    }
-  if (fseek (caret_info.source, caret_info.offset, SEEK_SET) != 0)
+  std::vector<long> &starts = caret_line_starts[caret_info.file];
+  if (starts.empty ())
+    starts.push_back (0);
+  bool known = line <= starts.size ();
+  long pos = known ? starts[line - 1] : starts.back ();
+  if (fseek (caret_info.source, pos, SEEK_SET) != 0)
     return false;
-  long pos = caret_info.offset;
-  while (caret_info.line < line)
+  while (starts.size () < line)
     {
       int c = getc (caret_info.source);
       if (c == EOF)
         return false;
       ++pos;
       if (c == '\n')
-        {
-          ++caret_info.line;
-          caret_info.offset = pos;
-        }
+        starts.push_back (pos);
     }
   return true;
 }
@@ -216,35 +226,34 @@ location_caret (location loc, FILE *out)
   if (c == EOF)
     return;
 
-  // Echo the line as it stands.
+  // Both lines are written at once: standard error is unbuffered.
+  // The line as it stands.
+  std::string text = " ";
   long len = 0;
-  putc (' ', out);
   for (; c != EOF; c = getc (in))
     {
       ++len;
       if (c == '\n')
         break;
-      putc (c, out);
+      text.push_back (static_cast<char> (c));
     }
-  putc ('\n', out);
+  text.push_back ('\n');
 
   // Carets from the start column up to the end of the range, or of the
   // line when the range goes on below it; at least one.
   long bound = loc.start.line == loc.end.line ? loc.end.column : len;
   int start = loc.start.column;
-  fprintf (out, " %*s", start < 1 ? 0 : start - 1, "");
-  long carets = bound - start < 1 ? 1 : bound - start;
-  for (long i = 0; i < carets; ++i)
-    putc ('^', out);
-  putc ('\n', out);
+  text.append (1 + (start < 1 ? 0 : start - 1), ' ');
+  text.append (bound - start < 1 ? 1 : bound - start, '^');
+  text.push_back ('\n');
+  fwrite (text.data (), 1, text.size (), out);
 }
 
 void
 cleanup_caret ()
 {
-  if (caret_info.source)
-    fclose (caret_info.source);
-  caret_info = {nullptr, nullptr, 1, 0};
+  caret_close ();
+  caret_line_starts.clear ();
 }
 
 void

@@ -311,3 +311,64 @@ TEST_F (Location, caret_refuses_other_than_regular_files)
   EXPECT_EQ ("", caret (range (uniqstr_new (dir.c_str ()), 1, 1, 1, 2)));
   EXPECT_EQ ("", caret (range (uniqstr_new ("/dev/zero"), 1, 1, 1, 2)));
 }
+
+namespace
+{
+// The count of read or write system calls (FIELD "syscr" or "syscw") that
+// this process has made.
+long
+syscalls (std::string const &field)
+{
+  FILE *io = fopen ("/proc/self/io", "r");
+  if (!io)
+    return -1;
+  char name[32];
+  long value, res = -1;
+  while (fscanf (io, "%31[^:]: %ld\n", name, &value) == 2)
+    if (field == name)
+      res = value;
+  fclose (io);
+  return res;
+}
+}
+
+// Diagnostics in reverse line order find each line with one seek: the
+// reads stay proportional to the diagnostics, not to the lines before
+// them.
+TEST_F (Location, caret_index_of_line_starts)
+{
+  if (syscalls ("syscr") < 0)
+    GTEST_SKIP () << "no /proc/self/io";
+  constexpr int lines = 2000;
+  std::string text;
+  for (int i = 1; i <= lines; ++i)
+    text += std::string (99, 'a' + i % 26) + "\n";
+  uniqstr f = file ("in.y", text.c_str ());
+  FILE *out = fopen ("/dev/null", "w");
+  ASSERT_TRUE (out);
+  long before = syscalls ("syscr");
+  for (int i = lines; 1 <= i; --i)
+    location_caret (range (f, i, 1, i, 2), out);
+  long reads = syscalls ("syscr") - before;
+  fclose (out);
+  EXPECT_LT (reads, 3 * lines);
+  EXPECT_EQ (" " + std::string (99, 'b') + "\n ^\n",
+             caret (range (f, 1, 1, 1, 2)));
+}
+
+// Each diagnostic's two lines go out in one write, even on an unbuffered
+// stream such as standard error.
+TEST_F (Location, caret_written_whole)
+{
+  if (syscalls ("syscw") < 0)
+    GTEST_SKIP () << "no /proc/self/io";
+  uniqstr f = file ("in.y", (std::string (1000, 'x') + "\n").c_str ());
+  FILE *out = fopen ("/dev/null", "w");
+  ASSERT_TRUE (out);
+  setvbuf (out, nullptr, _IONBF, 0);
+  long before = syscalls ("syscw");
+  location_caret (range (f, 1, 1, 1, 900), out);
+  long writes = syscalls ("syscw") - before;
+  fclose (out);
+  EXPECT_LE (writes, 2);
+}
