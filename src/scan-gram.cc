@@ -412,6 +412,73 @@ is_octal (int c)
   return '0' <= c && c <= '7';
 }
 
+// UTF-8 sequences, which the rules that match "one character" take whole
+// and which the column widths count as one character.
+
+// The length of the sequence that the byte C leads (2 to 4), or 0.
+int
+utf8_length (int c)
+{
+  return c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+}
+
+// Whether C may stand at index I (1 to 3) of a sequence led by LEAD.
+bool
+utf8_follows (int lead, size_t i, int c)
+{
+  int lo = 0x80, hi = 0xBF;
+  if (i == 1)
+    {
+      lo = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+      hi = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    }
+  return lo <= c && c <= hi;
+}
+
+// How many of the N bytes from AT (a function of the index) form the
+// start of a valid sequence led by AT (0).
+template <typename At>
+size_t
+utf8_prefix (At at, size_t n)
+{
+  int lead = at (0);
+  size_t len = utf8_length (lead);
+  size_t i = 1;
+  while (i < len && i < n && utf8_follows (lead, i, at (i)))
+    ++i;
+  return len ? i : 0;
+}
+
+// The length of the character that starts TEXT, of N bytes: a whole
+// valid sequence, else one byte.
+size_t
+char_length (char const *text, size_t n)
+{
+  auto at = [text] (size_t i) { return static_cast<unsigned char> (text[i]); };
+  size_t len = utf8_length (at (0));
+  return len && utf8_prefix (at, n) == len ? len : 1;
+}
+
+// The bytes at the end of the first N of the input that begin a sequence
+// which they do not complete: the rules take those one byte at a time.
+size_t
+incomplete_tail (size_t n)
+{
+  for (size_t k = n; 0 < k && n - k < 3;)
+    {
+      --k;
+      if (utf8_length (peek (k)))
+        {
+          auto at = [k] (size_t i) { return peek (k + i); };
+          size_t prefix = utf8_prefix (at, n - k);
+          return prefix == n - k && prefix < size_t (utf8_length (peek (k)))
+                   ? n - k
+                   : 0;
+        }
+    }
+  return 0;
+}
+
 // Bytes that may form a run of invalid characters in sc_main.
 bool
 main_run_char (int c)
@@ -843,8 +910,11 @@ offer_text (match &best, rule r)
         t[st][c] = special_in (static_cast<scan_state> (st), c);
     return t;
   }();
+  // The rules take one character at a time: a run is the same, but for
+  // the width of a sequence that its end cuts short.
   auto const &stops = special[state];
-  offer (best, r, run_length (0, [&stops] (int c) { return !stops[c]; }));
+  size_t n = run_length (0, [&stops] (int c) { return !stops[c]; });
+  offer (best, r, n - incomplete_tail (n));
   offer (best, r, 1);
 }
 
@@ -1094,13 +1164,45 @@ match_rule ()
   abort ();
 }
 
+// Whether R matches a run of what the rules match one character at a
+// time.
+bool
+is_run_rule (rule r)
+{
+  return (r == r_space || r == r_comment_text || r == r_literal_text
+          || r == r_code_text);
+}
+
+// Advance the cursor over the run TEXT of LEN bytes into *LOC, one
+// character at a time when a line or column count could overflow inside
+// it, so that the warning is located at that character as the rules
+// would have it.
+void
+run_location_compute (location *loc, char const *text, size_t len)
+{
+  boundary &cur = scanner_cursor;
+  if (INT_MAX - cur.line > static_cast<long long> (len)
+      && cur.column + 8LL * static_cast<long long> (len) < INT_MAX)
+    return location_compute (loc, &cur, text, len);
+  boundary start = cur;
+  for (size_t i = 0, n; i < len; i += n)
+    {
+      n = char_length (text + i, len - i);
+      location_compute (loc, &cur, text + i, n);
+    }
+  loc->start = start;
+}
+
 // Take the text of M: advance the cursor over it into *LOC, make it
 // gram_text, and trace it.
 void
 accept_match (match const &m, location *loc)
 {
   char *text = input.buf + input.pos;
-  location_compute (loc, &scanner_cursor, text, m.len);
+  if (is_run_rule (m.r))
+    run_location_compute (loc, text, m.len);
+  else
+    location_compute (loc, &scanner_cursor, text, m.len);
   input.prev_at_bol = input.at_bol;
   input.at_bol = text[m.len - 1] == '\n';
   input.pos += m.len;

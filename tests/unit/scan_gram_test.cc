@@ -501,6 +501,48 @@ TEST_F (ScanGram, MultibyteColumns)
              "g.y:1.15-16: error: invalid characters: '\u00e9\u00e9'\n");
 }
 
+// Runs of what the rules take one character at a time have the locations
+// that the rules give: a sequence that a closer cuts short counts a column
+// per byte, whatever the size of the input blocks.
+TEST_F (ScanGram, RunsCountAsSingleCharacters)
+{
+  char const *saved = setlocale (LC_ALL, nullptr);
+  std::string old = saved ? saved : "C";
+  if (!setlocale (LC_ALL, "C.UTF-8"))
+    GTEST_SKIP () << "no UTF-8 locale";
+  std::string text = "/*\xe4\xb8*/ a {\xe4\xb8} \"\xe4\xb8\" /*\xc3\xa9*/ b "
+                     "{x\xf0\x9f\x98} c";
+  std::vector<std::string> runs;
+  for (size_t block : {8192, 1, 2, 3})
+    {
+      scan_result r = scan (text, block);
+      EXPECT_EQ (r.toks, (tokens{"identifier a @1.8-1.9",
+                                "{...} \"{\xe4\xb8}\" @1.10-1.14",
+                                "string \"\xe4\xb8\" @1.15-1.19",
+                                "identifier b @1.26-1.27",
+                                "{...} \"{x\xf0\x9f\x98}\" @1.28-1.34",
+                                "identifier c @1.35-1.36",
+                                "end of file @1.36-1.36"}))
+        << "block " << block;
+    }
+  setlocale (LC_ALL, old.c_str ());
+}
+
+// A line count that overflows inside a run of newlines warns at the
+// newline that reached the limit.
+TEST_F (ScanGram, OverflowInsideRuns)
+{
+  EXPECT_EQ (scan ("#line 2147483645\n\n\n\nx").diagnostics,
+             "g.y:2147483646.1-2147483647.0: warning: line number overflow "
+             "[-Wother]\n");
+  EXPECT_EQ (scan ("#line 2147483645\n/*\n\n\n*/x").diagnostics,
+             "g.y:2147483646.1-2147483647.0: warning: line number overflow "
+             "[-Wother]\n");
+  EXPECT_EQ (scan ("#line 2147483645\n%{\n\n\n%}").diagnostics,
+             "g.y:2147483646.1-2147483647.0: warning: line number overflow "
+             "[-Wother]\n");
+}
+
 // The parser releases the text of a token after reading the next one as
 // look-ahead: the look-ahead's text must survive the release and the
 // texts scanned after it.
