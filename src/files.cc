@@ -257,8 +257,12 @@ output_file_close (FILE *out, bool commit)
     output_files_commit ();
 }
 
+namespace
+{
+// Rename every closed temporary file into place (COMMIT) or remove it,
+// and forget those outputs.
 void
-output_files_commit ()
+settle_closed_outputs (bool commit)
 {
   for (size_t i = 0; i < open_outputs.size ();)
     {
@@ -268,29 +272,27 @@ output_files_commit ()
           ++i;
           continue;
         }
-      if (!o.temp.empty ()
-          && rename (o.temp.c_str (), o.target.c_str ()) != 0)
+      char const *temp = o.temp.empty () ? nullptr : o.temp.c_str ();
+      if (temp && !commit)
+        unlink (temp);
+      else if (temp && rename (temp, o.target.c_str ()) != 0)
         program_error (EXIT_FAILURE, errno, _("%s: cannot write"),
                        quotearg_colon (o.name.c_str ()));
       forget_output (o);
     }
 }
+}
+
+void
+output_files_commit ()
+{
+  settle_closed_outputs (true);
+}
 
 void
 output_files_discard ()
 {
-  for (size_t i = 0; i < open_outputs.size ();)
-    {
-      open_output &o = open_outputs[i];
-      if (!o.closed)
-        {
-          ++i;
-          continue;
-        }
-      if (!o.temp.empty ())
-        unlink (o.temp.c_str ());
-      forget_output (o);
-    }
+  settle_closed_outputs (false);
 }
 
 void
