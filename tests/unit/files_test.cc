@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "complain.hh"
 #include "getargs.hh"
@@ -283,6 +286,49 @@ TEST_F (FilesTest, UnlinkGeneratedSourcesRemovesOnlySources)
   free (c);
   unlink (report.c_str ());
   rmdir (dir);
+}
+
+// The names in the directory DIR, sorted.
+std::vector<std::string>
+entries (std::string const &dir)
+{
+  std::vector<std::string> res;
+  for (auto const &e : std::filesystem::directory_iterator (dir))
+    res.push_back (e.path ().filename ());
+  std::sort (res.begin (), res.end ());
+  return res;
+}
+
+// An output is a temporary file beside its name until it is committed:
+// the old file stays whole until then, and discarding leaves it.
+TEST_F (FilesTest, OutputsReplaceTheirFileWhole)
+{
+  ts::temp_dir tmp ("quarn-files");
+  std::string out = tmp / "out.c";
+  ts::write_file (out, "old\n");
+  for (bool commit : {false, true})
+    {
+      FILE *f = output_file_open (out.c_str ());
+      fputs ("new\n", f);
+      output_file_close (f, false);
+      std::vector<std::string> names = entries (tmp.path ());
+      ASSERT_EQ (2u, names.size ());
+      EXPECT_EQ (0u, names[0].find (".quarn-")) << names[0];
+      EXPECT_EQ ("old\n", ts::file_text (out).value_or (""));
+      if (commit)
+        output_files_commit ();
+      else
+        output_files_discard ();
+      EXPECT_EQ ((std::vector<std::string>{"out.c"}), entries (tmp.path ()));
+      EXPECT_EQ (commit ? "new\n" : "old\n",
+                 ts::file_text (out).value_or (""));
+    }
+  // A report is put in place as it is closed.
+  std::string report = tmp / "g.output";
+  FILE *f = output_file_open (report.c_str ());
+  fputs ("report\n", f);
+  output_file_close (f, true);
+  EXPECT_EQ ("report\n", ts::file_text (report).value_or (""));
 }
 
 TEST (FilesHelpers, Concat2AndTr)
