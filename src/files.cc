@@ -420,9 +420,10 @@ resolved_name (char const *name)
 }
 
 // Whether A and B name one file: equal texts, one existing file (same
-// device and inode), or two names of one new file.
+// device and inode; only a regular one with REGULAR_ONLY), or two names
+// of one new file.
 bool
-same_file (char const *a, char const *b)
+same_file (char const *a, char const *b, bool regular_only)
 {
   if (STREQ (a, b))
     return true;
@@ -431,7 +432,8 @@ same_file (char const *a, char const *b)
   bool b_exists = stat (b, &b_st) == 0;
   if (a_exists || b_exists)
     return (a_exists && b_exists && a_st.st_dev == b_st.st_dev
-            && a_st.st_ino == b_st.st_ino);
+            && a_st.st_ino == b_st.st_ino
+            && (!regular_only || S_ISREG (a_st.st_mode)));
   return resolved_name (a) == resolved_name (b);
 }
 
@@ -440,7 +442,7 @@ same_file (char const *a, char const *b)
 bool
 is_grammar_file (char const *name)
 {
-  return grammar_file && same_file (name, grammar_file);
+  return grammar_file && same_file (name, grammar_file, false);
 }
 }
 
@@ -488,7 +490,8 @@ output_file_name_check (char **file_name, bool source)
     }
   else
     for (generated_file const &g : generated_files)
-      if (same_file (g.name.c_str (), *file_name))
+      // Two outputs to one terminal or pipe lose nothing.
+      if (same_file (g.name.c_str (), *file_name, true))
         {
           complain (nullptr, Wother, _("conflicting outputs to file %s"),
                     quote (g.name.c_str ()));

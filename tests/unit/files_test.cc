@@ -204,6 +204,9 @@ TEST_F (FilesTest, OutputFileNameCheck)
     {"./g.tab.c", "/dev/null",
      "g.y: warning: conflicting outputs to file 'g.tab.c' [-Wother]\n"},
     {"g.tab.h", "g.tab.h", ""},
+    // Outputs to one device lose nothing: only equal texts conflict.
+    {"/dev/null", "/dev/null", ""},
+    {"/dev/./null", "/dev/./null", ""},
   };
   complaint_status = status_none;
   for (auto const &s : steps)
