@@ -23,7 +23,6 @@
 namespace
 {
 using namespace lalr_fixture;
-using token_set = std::set<symbol_number>;
 
 // "{a, b}" of a token set.
 std::string
@@ -59,25 +58,6 @@ state_signatures ()
   return res;
 }
 
-// The goto maps describe the final automaton (disabled shifts skipped).
-void
-check_goto_maps ()
-{
-  goto_number n = 0;
-  for (state_number s = 0; s < nstates; ++s)
-    {
-      transitions const *t = states[s]->transitions;
-      for (int k = 0; k < t->num; ++k)
-        if (t->states[k] && TRANSITION_IS_GOTO (t, k))
-          {
-            ++n;
-            goto_number g = map_goto (s, TRANSITION_SYMBOL (t, k));
-            EXPECT_EQ (to_state[g], t->states[k]->number) << s;
-          }
-    }
-  EXPECT_EQ (ngotos, n);
-}
-
 // Canonical LR(1) built directly: states are kernels with a token set per
 // item, closed by FIRST of what follows each nonterminal; the signatures
 // of its states in the form of state_signatures.
@@ -86,7 +66,6 @@ class reference_lr1
 public:
   reference_lr1 ()
   {
-    compute_firsts ();
     std::map<kernel, bool> seen;
     std::vector<kernel> work {kernel {{0, {}}}};
     seen[work[0]] = true;
@@ -114,36 +93,8 @@ public:
 
 private:
   using kernel = std::map<item_number, token_set>;
-  std::vector<token_set> first_;
+  first_sets const firsts_;
   std::vector<std::string> signatures_;
-
-  bool nullable_p (symbol_number x)
-  {
-    return ntokens <= x && nullable[x - ntokens];
-  }
-
-  void compute_firsts ()
-  {
-    first_.assign (nsyms, {});
-    for (symbol_number t = 0; t < ntokens; ++t)
-      first_[t].insert (t);
-    for (bool changed = true; changed;)
-      {
-        changed = false;
-        for (rule_number r = 0; r < nrules; ++r)
-          {
-            token_set &f = first_[rules[r].lhs->number];
-            size_t before = f.size ();
-            for (item_number const *p = rules[r].rhs; *p >= 0; ++p)
-              {
-                f.insert (first_[*p].begin (), first_[*p].end ());
-                if (!nullable_p (*p))
-                  break;
-              }
-            changed |= f.size () != before;
-          }
-      }
-  }
 
   std::map<item_number, token_set> closure (kernel const &k)
   {
@@ -156,15 +107,9 @@ private:
             item_number b = ritem[it.first];
             if (b < ntokens)
               continue;
-            token_set la;
-            item_number const *p = &ritem[it.first + 1];
-            for (; *p >= 0; ++p)
-              {
-                la.insert (first_[*p].begin (), first_[*p].end ());
-                if (!nullable_p (*p))
-                  break;
-              }
-            if (*p < 0)
+            auto follow = firsts_.from (it.first + 1);
+            token_set la = follow.first;
+            if (follow.second)
               la.insert (it.second.begin (), it.second.end ());
             for (rule **r = derives[b - ntokens]; *r; ++r)
               {

@@ -20,7 +20,6 @@
 namespace
 {
 using namespace test_support;
-using token_set = std::set<symbol_number>;
 
 // LALR(1) look-aheads computed the other way round: each item of each
 // state's closure carries a token set; an item before nonterminal B hands
@@ -32,7 +31,6 @@ class reference_lookaheads
 public:
   reference_lookaheads ()
   {
-    compute_firsts ();
     la_.resize (nstates);
     for (bool changed = true; changed;)
       {
@@ -50,50 +48,8 @@ public:
   }
 
 private:
-  std::vector<token_set> first_;
+  first_sets const firsts_;
   std::vector<std::map<item_number, token_set>> la_;
-
-  bool symbol_nullable (symbol_number x)
-  {
-    return ntokens <= x && nullable[x - ntokens];
-  }
-
-  void compute_firsts ()
-  {
-    first_.assign (nsyms, {});
-    for (symbol_number t = 0; t < ntokens; ++t)
-      first_[t].insert (t);
-    for (bool changed = true; changed;)
-      {
-        changed = false;
-        for (rule_number r = 0; r < nrules; ++r)
-          {
-            token_set &f = first_[rules[r].lhs->number];
-            size_t before = f.size ();
-            for (item_number const *p = rules[r].rhs; *p >= 0; ++p)
-              {
-                f.insert (first_[*p].begin (), first_[*p].end ());
-                if (!symbol_nullable (*p))
-                  break;
-              }
-            changed |= f.size () != before;
-          }
-      }
-  }
-
-  // FIRST of the symbols from item I to the rule's end, and whether all
-  // of them are nullable.
-  std::pair<token_set, bool> first_of (item_number i)
-  {
-    token_set res;
-    for (; ritem[i] >= 0; ++i)
-      {
-        res.insert (first_[ritem[i]].begin (), first_[ritem[i]].end ());
-        if (!symbol_nullable (ritem[i]))
-          return {res, false};
-      }
-    return {res, true};
-  }
 
   static bool add (token_set &dst, token_set const &src)
   {
@@ -117,7 +73,7 @@ private:
             symbol_number x = ritem[i];
             if (x < ntokens)
               continue;
-            auto follow = first_of (i + 1);
+            auto follow = firsts_.from (i + 1);
             if (follow.second)
               add (follow.first, entry.second);
             for (rule **r = derives[x - ntokens]; *r; ++r)
@@ -148,35 +104,6 @@ as_set (bitset b)
   BITSET_FOR_EACH (iter, b, k, 0)
     res.insert (symbol_number (k));
   return res;
-}
-
-// The goto maps describe exactly the gotos of the states, grouped by
-// nonterminal, ascending by source state, and map_goto finds each.
-void
-check_goto_maps ()
-{
-  std::vector<std::vector<std::pair<state_number, state_number>>> gotos (nvars);
-  for (state_number s = 0; s < nstates; ++s)
-    {
-      transitions const *t = states[s]->transitions;
-      for (int k = 0; k < t->num; ++k)
-        if (t->states[k] && TRANSITION_IS_GOTO (t, k))
-          gotos[TRANSITION_SYMBOL (t, k) - ntokens].push_back (
-            {s, t->states[k]->number});
-    }
-  ASSERT_EQ (goto_map[0], 0u);
-  ASSERT_EQ (goto_map[nvars], ngotos);
-  for (int v = 0; v < nvars; ++v)
-    {
-      ASSERT_EQ (goto_map[v + 1] - goto_map[v], gotos[v].size ()) << v;
-      for (size_t k = 0; k < gotos[v].size (); ++k)
-        {
-          goto_number g = goto_map[v] + goto_number (k);
-          EXPECT_EQ (from_state[g], gotos[v][k].first);
-          EXPECT_EQ (to_state[g], gotos[v][k].second);
-          EXPECT_EQ (map_goto (gotos[v][k].first, v + ntokens), g);
-        }
-    }
 }
 
 // The goto follow sets and the look-ahead sets computed densely, as

@@ -17,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LR0.hh"
@@ -206,9 +208,17 @@ run_setup ()
   phase_reached = phase_none;
 }
 
+// The invariants that the phases leave, defined below; read_grammar and
+// run_phases check them after every phase they run, so that no test can
+// forget them.
+inline void check_invariants ();
+inline void check_reduced_grammar ();
+inline void check_automaton ();
+inline void check_goto_maps ();
+
 // Write TEXT as FILE and read it, as a run whose command line names FILE:
 // grammar_file and current_file name it.  Reading starts from empty
-// grammar tables.
+// grammar tables; a grammar read without error is checked.
 inline void
 read_grammar (std::string const &text, char const *file)
 {
@@ -217,10 +227,13 @@ read_grammar (std::string const &text, char const *file)
   grammar_file = current_file = uniqstr_new (file);
   reader ();
   phase_reached = phase_read;
+  if (complaint_status != status_complaint)
+    check_invariants ();
 }
 
-// Run the phases after phase_reached up to LAST in the order of a run;
-// none after reading when it reported an error, as a run stops there.
+// Run the phases after phase_reached up to LAST in the order of a run,
+// each followed by the checks of what it leaves; none after reading when
+// it reported an error, as a run stops there.
 inline void
 run_phases (phase last)
 {
@@ -236,6 +249,7 @@ run_phases (phase last)
           return;
         case phase_reduce:
           reduce_grammar ();
+          check_reduced_grammar ();
           break;
         case phase_sets:
           derives_compute ();
@@ -243,14 +257,18 @@ run_phases (phase last)
           break;
         case phase_lr0:
           generate_states ();
+          check_automaton ();
           break;
         case phase_lalr:
           ielr ();
+          check_automaton ();
+          check_goto_maps ();
           break;
         case phase_conflicts:
           conflicts_solve ();
           if (!muscle_percent_define_flag_if ("lr.keep-unreachable-state"))
             conflicts_remove_unreachable_states ();
+          check_goto_maps ();
           conflicts_print ();
           break;
         case phase_tables:
@@ -510,6 +528,86 @@ check_automaton ()
     }
   EXPECT_EQ (accepting, 1);
 }
+
+// The goto maps describe exactly the enabled gotos of the states, grouped
+// by nonterminal, ascending by source state, and map_goto finds each.
+inline void
+check_goto_maps ()
+{
+  std::vector<std::vector<std::pair<state_number, state_number>>> gotos (nvars);
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      transitions const *t = states[s]->transitions;
+      for (int k = 0; k < t->num; ++k)
+        if (t->states[k] && TRANSITION_IS_GOTO (t, k))
+          gotos[TRANSITION_SYMBOL (t, k) - ntokens].push_back (
+            {s, t->states[k]->number});
+    }
+  ASSERT_EQ (goto_map[0], 0u);
+  ASSERT_EQ (goto_map[nvars], ngotos);
+  for (int v = 0; v < nvars; ++v)
+    {
+      ASSERT_EQ (goto_map[v + 1] - goto_map[v], gotos[v].size ()) << v;
+      for (size_t k = 0; k < gotos[v].size (); ++k)
+        {
+          goto_number g = goto_map[v] + goto_number (k);
+          EXPECT_EQ (from_state[g], gotos[v][k].first);
+          EXPECT_EQ (to_state[g], gotos[v][k].second);
+          EXPECT_EQ (map_goto (gotos[v][k].first, v + ntokens), g);
+        }
+    }
+}
+
+using token_set = std::set<symbol_number>;
+
+// The reference model of FIRST sets: the tokens that can begin each
+// symbol, by a fixpoint over the useful rules.  Reads nullable.
+struct first_sets
+{
+  // By symbol number.
+  std::vector<token_set> of;
+
+  first_sets () : of (nsyms)
+  {
+    for (symbol_number t = 0; t < ntokens; ++t)
+      of[t].insert (t);
+    for (bool changed = true; changed;)
+      {
+        changed = false;
+        for (rule_number r = 0; r < nrules; ++r)
+          {
+            token_set &f = of[rules[r].lhs->number];
+            size_t before = f.size ();
+            for (item_number const *p = rules[r].rhs; *p >= 0; ++p)
+              {
+                f.insert (of[*p].begin (), of[*p].end ());
+                if (!nullable_symbol (*p))
+                  break;
+              }
+            changed |= f.size () != before;
+          }
+      }
+  }
+
+  // FIRST of the symbols from item I to the end of its rule, and whether
+  // all of them are nullable.
+  std::pair<token_set, bool> from (item_number i) const
+  {
+    token_set res;
+    for (; ritem[i] >= 0; ++i)
+      {
+        res.insert (of[ritem[i]].begin (), of[ritem[i]].end ());
+        if (!nullable_symbol (ritem[i]))
+          return {res, false};
+      }
+    return {res, true};
+  }
+
+  static bool nullable_symbol (symbol_number x)
+  {
+    return ntokens <= x && nullable[x - ntokens];
+  }
+};
 
 // "lhs: a . b" for item I.
 inline std::string
