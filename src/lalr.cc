@@ -130,52 +130,81 @@ add_lookback_edge (state const *s, rule const *r, goto_number gotono)
   lookback[set] = int (lookback_nodes.size () - 1);
 }
 
-// The paths of the rules after their first symbol: gotos on one
-// nonterminal from many states often reach one state on a rule's first
-// symbol, from where the rest of the path is the same.  By (state after
-// the first symbol, rule): the offset of the rest of the path in
-// path_pool.
-std::unordered_map<uint64_t, size_t> path_tails;
-std::vector<state_number> path_pool;
-
-// The state S goes to on SYM.  The gotos of one nonterminal lie side by
-// side by source state, a shorter and denser search than S's transitions.
-state *
-path_step (state *s, symbol_number sym)
+// The walks along the rules' right-hand sides.  The gotos of one
+// nonterminal come in ascending source state, and neighbouring sources
+// often look alike: a step is first looked up where its symbol was found
+// last (the next goto of a nonterminal, the same index among a state's
+// transitions).  The rest of a path after its first symbol depends on the
+// state reached and the rule alone: it is kept in POOL, by (state, rule)
+// in TAILS, and the last one of each rule in TAIL_HINT.
+struct path_walker
 {
-  if (sym < ntokens)
-    return transitions_to (s->transitions, sym);
-  return states[to_state[map_goto (s->number, sym)]];
-}
+  std::vector<goto_number> goto_hint;
+  std::vector<int> shift_hint;
+  std::unordered_map<uint64_t, size_t> tails;
+  std::vector<std::pair<state_number, size_t>> tail_hint;
+  std::vector<state_number> pool;
 
-// The states along rule R's right-hand side from S, after S, into PATH.
-// S1 caches the state after the first symbol: rules of one nonterminal
-// often start alike.
-void
-rule_path (state *s, rule const *r, std::vector<state_number> &path,
-           std::pair<symbol_number, state *> &s1)
-{
-  item_number const *rp = r->rhs;
-  if (*rp < 0)
-    return;
-  symbol_number first = item_number_as_symbol_number (*rp);
-  if (s1.first != first)
-    s1 = {first, path_step (s, first)};
-  s = s1.second;
-  path.push_back (s->number);
-  uint64_t key = uint64_t (s->number) * uint64_t (nrules) + uint64_t (r->number);
-  auto found = path_tails.try_emplace (key, path_pool.size ());
-  size_t len = size_t (rule_rhs_length (r)) - 1;
-  if (found.second)
-    for (++rp; *rp >= 0; ++rp)
+  path_walker ()
+    : goto_hint (goto_map, goto_map + nvars), shift_hint (ntokens, 0),
+      tail_hint (nrules, {-1, 0})
+  {
+  }
+
+  // The goto from S on the nonterminal SYM.
+  goto_number goto_from (state_number s, symbol_number sym)
+  {
+    symbol_number v = sym - ntokens;
+    goto_number &g = goto_hint[v];
+    if (g < goto_map[v + 1] && from_state[g] == s)
+      return g;
+    if (g + 1 < goto_map[v + 1] && from_state[g + 1] == s)
+      return ++g;
+    return g = map_goto (s, sym);
+  }
+
+  // The state S goes to on SYM.
+  state *step (state *s, symbol_number sym)
+  {
+    if (sym >= ntokens)
+      return states[to_state[goto_from (s->number, sym)]];
+    transitions const *sp = s->transitions;
+    int &j = shift_hint[sym];
+    if (!(j < sp->num && sp->states[j]
+          && sp->states[j]->accessing_symbol == sym))
+      j = transitions_index (sp, sym);
+    return sp->states[j];
+  }
+
+  // The states along rule R's right-hand side from S, after S, into PATH.
+  void rule_path (state *s, rule const *r, std::vector<state_number> &path)
+  {
+    item_number const *rp = r->rhs;
+    if (*rp < 0)
+      return;
+    s = step (s, item_number_as_symbol_number (*rp));
+    path.push_back (s->number);
+    size_t len = size_t (rule_rhs_length (r)) - 1;
+    if (!len)
+      return;
+    std::pair<state_number, size_t> &hint = tail_hint[r->number];
+    if (hint.first != s->number)
       {
-        s = path_step (s, item_number_as_symbol_number (*rp));
-        path_pool.push_back (s->number);
+        uint64_t key
+          = uint64_t (s->number) * uint64_t (nrules) + uint64_t (r->number);
+        auto found = tails.try_emplace (key, pool.size ());
+        if (found.second)
+          for (++rp; *rp >= 0; ++rp)
+            {
+              s = step (s, item_number_as_symbol_number (*rp));
+              pool.push_back (s->number);
+            }
+        hint = {path.back (), found.first->second};
       }
-  size_t at = found.first->second;
-  path.insert (path.end (), path_pool.begin () + at,
-               path_pool.begin () + at + len);
-}
+    path.insert (path.end (), pool.begin () + hint.second,
+                 pool.begin () + hint.second + len);
+  }
+};
 
 // The number of includes edges that rule R gives each goto on its
 // left-hand side: one per nonterminal that ends the rule, back to the first
@@ -226,16 +255,16 @@ void
 build_relations ()
 {
   includes_allocate ();
+  path_walker walker;
   std::vector<state_number> path;
   for (goto_number i = 0; i < ngotos; ++i)
     {
       unsigned edge = includes.start[i];
       symbol_number A = states[to_state[i]]->accessing_symbol;
-      std::pair<symbol_number, state *> s1 (-1, nullptr);
       for (rule **rulep = derives[A - ntokens]; *rulep; ++rulep)
         {
           path.assign (1, from_state[i]);
-          rule_path (states[from_state[i]], *rulep, path, s1);
+          walker.rule_path (states[from_state[i]], *rulep, path);
           state *s = states[path.back ()];
           item_number const *rp = (*rulep)->rhs + (path.size () - 1);
           if (!s->consistent)
@@ -247,15 +276,13 @@ build_relations ()
               --k;
               if (sym < ntokens)
                 break;
-              includes.targets[edge++] = map_goto (path[k], sym);
+              includes.targets[edge++] = walker.goto_from (path[k], sym);
               if (!nullable[sym - ntokens])
                 break;
             }
         }
       aver (edge == includes.start[i + 1]);
     }
-  path_tails = {};
-  std::vector<state_number> ().swap (path_pool);
   relation_packed_transpose (&includes);
 }
 

@@ -379,10 +379,14 @@ relation_packed_transpose (relation_packed *r)
   for (relation_node j = 0; j < n; ++j)
     res.start[j + 1] += res.start[j];
   res.targets.resize (r->targets.size ());
-  std::vector<unsigned> fill (res.start.begin (), res.start.end () - 1);
+  // start[j] is the fill position of row j until the rows are full; it then
+  // holds where row j + 1 begins, and the entries move up by one.
   for (relation_node i = 0; i < n; ++i)
     for (unsigned k = r->start[i]; k < r->start[i + 1]; ++k)
-      res.targets[fill[r->targets[k]]++] = i;
+      res.targets[res.start[r->targets[k]]++] = i;
+  for (relation_node j = n; j > 0; --j)
+    res.start[j] = res.start[j - 1];
+  res.start[0] = 0;
   *r = std::move (res);
   transpose_trace ("output", rows_of_packed{r}, n);
 }

@@ -172,11 +172,17 @@ state_errs_set (state *s, int num, symbol **tokens)
   s->errs = errs_new (num, tokens);
 }
 
+state *
+transitions_to (transitions *shifts, symbol_number sym)
+{
+  return shifts->states[transitions_index (shifts, sym)];
+}
+
 // The transitions are sorted by symbol, so a binary search finds the
 // gotos; a token shift that a disabled shift hides from it is found by
 // the linear walk.
-state *
-transitions_to (transitions *shifts, symbol_number sym)
+int
+transitions_index (transitions const *shifts, symbol_number sym)
 {
   int lo = 0;
   int hi = shifts->num;
@@ -189,12 +195,12 @@ transitions_to (transitions *shifts, symbol_number sym)
         hi = mid;
     }
   if (lo < shifts->num && transition_key (shifts, lo) == sym)
-    return shifts->states[lo];
+    return lo;
   for (int j = 0;; ++j)
     {
       aver (j < shifts->num);
       if (transition_key (shifts, j) == sym)
-        return shifts->states[j];
+        return j;
     }
 }
 

@@ -111,6 +111,8 @@ errs *errs_new (int num, symbol **tokens);
 // The target of the transition on SYM, which must exist and, when SYM is
 // a token, not be disabled.
 state *transitions_to (transitions *shifts, symbol_number sym);
+// The index of that transition.
+int transitions_index (transitions const *shifts, symbol_number sym);
 // The index of R among the reductions of S, or -1.
 int state_reduction_find (state const *s, rule const *r);
 
