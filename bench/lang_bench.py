@@ -2,6 +2,7 @@
 """Language-like benchmark: statement kinds over a shared expression grammar.
 
 Usage: lang_bench.py [--quarn BINARY] [--tree DIR] [--keep DIR] [N...]
+       lang_bench.py --doubling [MAX] [--quarn BINARY] [--tree DIR]
 
 For each N (default 250 500 1000 2000) a grammar is written with N
 statement kinds, each
@@ -14,6 +15,11 @@ quarn runs on it with --trace=time and -o into a temporary directory,
 with QUARN_PKGDATADIR and M4 pointing into the source tree so that the
 whole run, m4 included, happens.  One line per N gives the wall time, the
 peak resident memory and the user + system time of every timed phase.
+
+With --doubling, N runs 250, 500, 1000, ... up to MAX (default 4000), and
+one line per N gives the wall time, the peak memory and the LALR(1) phase
+time, each with its ratio to the line before: the tables grow about four
+times per doubling, and so should these.
 
 By hand:  lang_bench.py --keep /tmp/g 2000
           quarn --trace=time -o /dev/null /tmp/g/lang2000.y
@@ -114,14 +120,40 @@ def remove_dir(path):
     os.rmdir(path)
 
 
+def doubling(opts, last, tmp, outdir):
+    """The doubling series from N = 250 up to LAST."""
+    size, before = 250, None
+    print('%6s %9s %6s %10s %6s %9s %6s'
+          % ('N', 'wall s', 'x', 'peak MB', 'x', 'LALR s', 'x'))
+    while size <= last:
+        path = os.path.join(tmp, 'lang%d.y' % size)
+        with open(path, 'w') as f:
+            f.write(grammar(size))
+        wall, peak, times = run(opts.quarn, opts.tree, path, outdir)
+        now = (wall, peak, times.get('LALR(1)', 0.0))
+        ratios = ['%6.2f' % (a / b) if before and b else '%6s' % '-'
+                  for a, b in zip(now, before or now)]
+        print('%6d %9.2f %s %10.1f %s %9.2f %s'
+              % (size, now[0], ratios[0], now[1], ratios[1], now[2],
+                 ratios[2]))
+        sys.stdout.flush()
+        before = now
+        size *= 2
+
+
 def main():
     parser = argparse.ArgumentParser()
     options(parser)
+    parser.add_argument('--doubling', type=int, nargs='?', const=4000,
+                        metavar='MAX',
+                        help='the doubling series up to N = MAX (4000)')
     opts = parser.parse_args()
     tmp = opts.keep or tempfile.mkdtemp(prefix='quarn-lang-bench-')
     os.makedirs(tmp, exist_ok=True)
     outdir = tempfile.mkdtemp(prefix='quarn-lang-out-')
-    for size in opts.sizes:
+    if opts.doubling:
+        doubling(opts, opts.doubling, tmp, outdir)
+    for size in [] if opts.doubling else opts.sizes:
         path = os.path.join(tmp, 'lang%d.y' % size)
         with open(path, 'w') as f:
             f.write(grammar(size))
