@@ -459,10 +459,10 @@ static const yytype_uint16 yyrline[] =
      478,   492,   494,   496,   498,   503,   505,   513,   515,   520,
      525,   534,   536,   541,   542,   547,   549,   554,   555,   557,
      562,   567,   572,   578,   584,   594,   595,   599,   600,   604,
-     605,   606,   611,   611,   616,   618,   620,   624,   629,   631,
-     633,   635,   637,   639,   641,   646,   648,   653,   654,   659,
-     664,   669,   674,   683,   685,   694,   699,   700,   704,   712,
-     713
+     605,   606,   613,   613,   618,   620,   622,   626,   631,   633,
+     635,   637,   639,   641,   643,   648,   650,   655,   656,   661,
+     666,   671,   676,   685,   687,   696,   701,   702,   706,   714,
+     715
 };
 #endif
 
@@ -2074,35 +2074,35 @@ yyreduce:
 
 
   case 82:
-#line 611 "src/parse-gram.y"
-    { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
+#line 613 "src/parse-gram.y"
+    { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); (yyvsp[0].named_ref) = nullptr; }
 #line 2080 "src/parse-gram.cc"
     break;
 
 
   case 83:
-#line 612 "src/parse-gram.y"
+#line 614 "src/parse-gram.y"
     { current_lhs (nullptr, (yylsp[-3]), nullptr); }
 #line 2087 "src/parse-gram.cc"
     break;
 
 
   case 84:
-#line 617 "src/parse-gram.y"
+#line 619 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
 #line 2094 "src/parse-gram.cc"
     break;
 
 
   case 85:
-#line 619 "src/parse-gram.y"
+#line 621 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
 #line 2101 "src/parse-gram.cc"
     break;
 
 
   case 87:
-#line 625 "src/parse-gram.y"
+#line 627 "src/parse-gram.y"
     {
       grammar_current_rule_begin (current_lhs_symbol, current_lhs_location,
                                   current_lhs_named_ref);
@@ -2112,77 +2112,77 @@ yyreduce:
 
 
   case 88:
-#line 630 "src/parse-gram.y"
+#line 632 "src/parse-gram.y"
     { grammar_current_rule_symbol_append ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
 #line 2118 "src/parse-gram.cc"
     break;
 
 
   case 89:
-#line 632 "src/parse-gram.y"
+#line 634 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].named_ref), false); }
 #line 2125 "src/parse-gram.cc"
     break;
 
 
   case 90:
-#line 634 "src/parse-gram.y"
+#line 636 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[0].code), (yylsp[0]), nullptr, true); }
 #line 2132 "src/parse-gram.cc"
     break;
 
 
   case 91:
-#line 636 "src/parse-gram.y"
+#line 638 "src/parse-gram.y"
     { grammar_current_rule_empty_set ((yylsp[0])); }
 #line 2139 "src/parse-gram.cc"
     break;
 
 
   case 92:
-#line 638 "src/parse-gram.y"
+#line 640 "src/parse-gram.y"
     { grammar_current_rule_prec_set ((yyvsp[0].symbol), (yylsp[0])); }
 #line 2146 "src/parse-gram.cc"
     break;
 
 
   case 93:
-#line 640 "src/parse-gram.y"
+#line 642 "src/parse-gram.y"
     { grammar_current_rule_dprec_set ((yyvsp[0].integer), (yylsp[0])); }
 #line 2153 "src/parse-gram.cc"
     break;
 
 
   case 94:
-#line 642 "src/parse-gram.y"
+#line 644 "src/parse-gram.y"
     { grammar_current_rule_merge_set ((yyvsp[0].uniqstr), (yylsp[0])); }
 #line 2160 "src/parse-gram.cc"
     break;
 
 
   case 95:
-#line 647 "src/parse-gram.y"
+#line 649 "src/parse-gram.y"
     { (yyval.named_ref) = nullptr; }
 #line 2167 "src/parse-gram.cc"
     break;
 
 
   case 96:
-#line 649 "src/parse-gram.y"
+#line 651 "src/parse-gram.y"
     { (yyval.named_ref) = named_ref_new ((yyvsp[0].uniqstr), (yylsp[0])); }
 #line 2174 "src/parse-gram.cc"
     break;
 
 
   case 98:
-#line 655 "src/parse-gram.y"
+#line 657 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ((yyvsp[0].code)); }
 #line 2181 "src/parse-gram.cc"
     break;
 
 
   case 99:
-#line 660 "src/parse-gram.y"
+#line 662 "src/parse-gram.y"
     {
       (yyval.value).kind = muscle_keyword;
       (yyval.value).chars = const_cast<char *> ("");
@@ -2192,7 +2192,7 @@ yyreduce:
 
 
   case 100:
-#line 665 "src/parse-gram.y"
+#line 667 "src/parse-gram.y"
     {
       (yyval.value).kind = muscle_keyword;
       (yyval.value).chars = const_cast<char *> ((yyvsp[0].uniqstr));
@@ -2202,7 +2202,7 @@ yyreduce:
 
 
   case 101:
-#line 670 "src/parse-gram.y"
+#line 672 "src/parse-gram.y"
     {
       (yyval.value).kind = muscle_string;
       (yyval.value).chars = (yyvsp[0].code);
@@ -2212,7 +2212,7 @@ yyreduce:
 
 
   case 102:
-#line 675 "src/parse-gram.y"
+#line 677 "src/parse-gram.y"
     {
       (yyval.value).kind = muscle_code;
       (yyvsp[0].code)[strlen ((yyvsp[0].code)) - 1] = 0;
@@ -2223,14 +2223,14 @@ yyreduce:
 
 
   case 103:
-#line 684 "src/parse-gram.y"
+#line 686 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
 #line 2229 "src/parse-gram.cc"
     break;
 
 
   case 104:
-#line 686 "src/parse-gram.y"
+#line 688 "src/parse-gram.y"
     {
       (yyval.symbol) = symbol_get (char_name ((yyvsp[0].character)), (yylsp[0]));
       symbol_class_set ((yyval.symbol), token_sym, (yylsp[0]), false);
@@ -2241,14 +2241,14 @@ yyreduce:
 
 
   case 105:
-#line 695 "src/parse-gram.y"
+#line 697 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
 #line 2247 "src/parse-gram.cc"
     break;
 
 
   case 108:
-#line 705 "src/parse-gram.y"
+#line 707 "src/parse-gram.y"
     {
       (yyval.symbol) = symbol_get (quotearg_style (c_quoting_style, (yyvsp[0].code)), (yylsp[0]));
       symbol_class_set ((yyval.symbol), token_sym, (yylsp[0]), false);
@@ -2258,7 +2258,7 @@ yyreduce:
 
 
   case 110:
-#line 714 "src/parse-gram.y"
+#line 716 "src/parse-gram.y"
     {
       muscle_code_grow ("epilogue", translate_code ((yyvsp[0].code), (yylsp[0]), true), (yylsp[0]));
       code_scanner_last_string_free ();
@@ -2437,7 +2437,7 @@ yyreturn:
 #endif
   return yyresult;
 }
-#line 720 "src/parse-gram.y"
+#line 722 "src/parse-gram.y"
 
 
 char const *

@@ -607,8 +607,10 @@ rules_or_grammar_declaration:
     { yyerrok; }
 ;
 
+// The name of the left-hand side passes to current_lhs, so error recovery
+// must not free it again as a value on the stack.
 rules:
-  id_colon named_ref.opt { current_lhs ($1, @1, $2); } rhses.1
+  id_colon named_ref.opt { current_lhs ($1, @1, $2); $2 = nullptr; } rhses.1
     { current_lhs (nullptr, @1, nullptr); }
 ;
 
