@@ -15,26 +15,14 @@
 #include "Sbitset.hh"
 #include "obstack-finish.hh"
 #include "system.hh"
+#include "test_support.hh"
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
 
 namespace
 {
-// What PRINT writes on a stream.
-template <typename Print>
-std::string
-printed (Print print)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&text, &size);
-  print (out);
-  fclose (out);
-  std::string res (text, size);
-  free (text);
-  return res;
-}
+using test_support::printed;
 
 class SbitsetTest : public testing::Test
 {
@@ -403,10 +391,11 @@ TEST_F (AnnotationTest, DebugDump)
   state_set ({0, 0});
   AnnotationList *a = annotation (6, {0}, true, {"0", "*"});
   a->next = annotation (4, {0, 1}, false, {"*", "02"});
-  testing::internal::CaptureStderr ();
-  AnnotationList__debug (a, 3, 2);
-  AnnotationList__debug (nullptr, 3, 2);
-  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+  std::string err = test_support::stderr_of ([&] {
+    AnnotationList__debug (a, 3, 2);
+    AnnotationList__debug (nullptr, 3, 2);
+  });
+  EXPECT_EQ (err,
              "  Annotation 0 (manifesting state 7):\n"
              "    Contributes token 6 as lookahead, rule number 3,"
              " items: nbits = 3, set = { 0 }\n"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "progname.hh"
+#include "test_support.hh"
 
 namespace
 {
@@ -106,11 +107,12 @@ TEST (argmatch, reports)
   for (auto const &c : cases)
     {
       exit_calls = 0;
-      testing::internal::CaptureStderr ();
-      ptrdiff_t r = __xargmatch_internal ("--report", c.arg, report_args,
-                                          report_types, sizeof *report_types,
-                                          count_exit);
-      std::string err = testing::internal::GetCapturedStderr ();
+      ptrdiff_t r = 0;
+      std::string err = test_support::stderr_of ([&] {
+        r = __xargmatch_internal ("--report", c.arg, report_args,
+                                  report_types, sizeof *report_types,
+                                  count_exit);
+      });
       EXPECT_EQ (-1, r);
       EXPECT_EQ (1, exit_calls);
       EXPECT_EQ (std::string (c.heading)
@@ -126,24 +128,26 @@ TEST (argmatch, reports)
 
   // Success calls no exit function and prints nothing.
   exit_calls = 0;
-  testing::internal::CaptureStderr ();
-  EXPECT_EQ (2, __xargmatch_internal ("--report", "states", report_args,
-                                      report_types, sizeof *report_types,
-                                      count_exit));
-  EXPECT_EQ ("", testing::internal::GetCapturedStderr ());
+  EXPECT_EQ ("", test_support::stderr_of ([&] {
+              EXPECT_EQ (2, __xargmatch_internal ("--report", "states",
+                                                  report_args, report_types,
+                                                  sizeof *report_types,
+                                                  count_exit));
+            }));
   EXPECT_EQ (0, exit_calls);
 }
 
 TEST (argmatch, valid_list_of_trace_entries)
 {
-  testing::internal::CaptureStderr ();
-  argmatch_valid (trace_args, trace_types, sizeof *trace_types);
+  std::string err = test_support::stderr_of ([&] {
+    argmatch_valid (trace_args, trace_types, sizeof *trace_types);
+  });
   EXPECT_EQ ("Valid arguments are:\n"
              "  - 'none       - no traces'\n"
              "  - 'scan       - grammar scanner traces'\n"
              "  - 'sets       - grammar sets: firsts, nullable etc.'\n"
              "  - 'skeleton   - skeleton postprocessing'\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 }
 
 TEST (argmatch, die_exits_with_failure)
@@ -160,8 +164,9 @@ TEST (argmatch, die_exits_with_failure)
 TEST (argmatch, quoting_of_the_word)
 {
   Program p;
-  testing::internal::CaptureStderr ();
-  argmatch_invalid ("--warning", "it's\n", -1);
+  std::string err = test_support::stderr_of ([&] {
+    argmatch_invalid ("--warning", "it's\n", -1);
+  });
   EXPECT_EQ ("quarn: invalid argument 'it\\'s\\n' for '--warning'\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 }

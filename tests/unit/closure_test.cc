@@ -76,11 +76,12 @@ TEST_F (AnalysisTest, ClosureTracePrintsFirstsFderivesAndItems)
   ts::run_grammar ("%%\nS: A 'x';\nA: 'y';\n", ts::phase_sets);
   trace_flag = trace_sets;
   item_number start = 0;
-  testing::internal::CaptureStderr ();
-  new_closure (nritems);
-  closure (&start, 1);
-  free_closure ();
-  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+  std::string err = test_support::stderr_of ([&] {
+    new_closure (nritems);
+    closure (&start, 1);
+    free_closure ();
+  });
+  EXPECT_EQ (err,
              "RTC: Firsts Input BEGIN\n"
              "      \n"
              "   012\n"

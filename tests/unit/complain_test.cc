@@ -205,21 +205,22 @@ TEST_F (Complain, bad_warning_words)
 TEST_F (Complain, severity_words_and_prefixes)
 {
   location l = loc ("f.y", 3, 5, 3, 9);
-  testing::internal::CaptureStderr ();
-  complain (&l, complaint, "bad %s", "x");
-  complain (&l, Wother, "odd %d", 7);
-  complain (&l, Wother | silent, "quiet");
-  complain (&l, complaint | no_caret, "no category");
-  complain (nullptr, complaint, "before the grammar file");
-  current_file = uniqstr_new ("dir/g.y");
-  complain (nullptr, Wdeprecated, "after it");
+  std::string err = test_support::stderr_of ([&] {
+    complain (&l, complaint, "bad %s", "x");
+    complain (&l, Wother, "odd %d", 7);
+    complain (&l, Wother | silent, "quiet");
+    complain (&l, complaint | no_caret, "no category");
+    complain (nullptr, complaint, "before the grammar file");
+    current_file = uniqstr_new ("dir/g.y");
+    complain (nullptr, Wdeprecated, "after it");
+  });
   EXPECT_EQ ("f.y:3.5-8: error: bad x\n"
              "f.y:3.5-8: warning: odd 7 [-Wother]\n"
              "f.y:3.5-8: warning: quiet\n"
              "f.y:3.5-8: error: no category\n"
              "quarn: error: before the grammar file\n"
              "dir/g.y: warning: after it [-Wdeprecated]\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 
   location f = loc ("f.y", 1, 1, 1, 2);
   EXPECT_EQ ("f.y:1.1: fatal error: stop here\n",
@@ -233,19 +234,20 @@ TEST_F (Complain, related_notes)
   location first = loc ("f.y", 1, 1, 1, 6);
   location second = loc ("f.y", 12, 3, 12, 8);
   location wide = loc ("a-much-longer-name.y", 100, 1, 100, 2);
-  testing::internal::CaptureStderr ();
-  duplicate_directive ("%prec", first, second);
   unsigned indent = 0;
-  complain_indent (&first, complaint, &indent, "first");
-  indent += 4;
-  complain_indent (&wide, complaint, &indent, "wider prefix");
-  complain_indent (&second, complaint | silent, &indent, "note %d", 2);
+  std::string err = test_support::stderr_of ([&] {
+    duplicate_directive ("%prec", first, second);
+    complain_indent (&first, complaint, &indent, "first");
+    indent += 4;
+    complain_indent (&wide, complaint, &indent, "wider prefix");
+    complain_indent (&second, complaint | silent, &indent, "note %d", 2);
+  });
   EXPECT_EQ ("f.y:12.3-7: error: only one %prec allowed per rule\n"
              "f.y:1.1-5:      previous declaration\n"
              "f.y:1.1-5: error: first\n"
              "a-much-longer-name.y:100.1: wider prefix\n"
              "f.y:12.3-7:    note 2\n",
-             testing::internal::GetCapturedStderr ());
+             err);
   EXPECT_EQ (15u, indent);
 }
 
@@ -253,29 +255,31 @@ TEST_F (Complain, silent_warning_leaves_no_indentation)
 {
   location l = loc ("f.y", 2, 1, 2, 2);
   unsigned indent = 0;
-  testing::internal::CaptureStderr ();
-  complain_indent (&l, Wyacc, &indent, "disabled");
-  complain (&l, complaint, "plain");
-  EXPECT_EQ ("f.y:2.1: error: plain\n", testing::internal::GetCapturedStderr ());
+  std::string err = test_support::stderr_of ([&] {
+    complain_indent (&l, Wyacc, &indent, "disabled");
+    complain (&l, complaint, "plain");
+  });
+  EXPECT_EQ ("f.y:2.1: error: plain\n", err);
   EXPECT_EQ (0u, indent);
 }
 
 TEST_F (Complain, open_line)
 {
   location l = loc ("f.y", 1, 1, 1, 2);
-  testing::internal::CaptureStderr ();
-  complain (&l, complaint, "while reading: ");
-  complain (&l, complaint, "the end");
-  complain (nullptr, Wother, ": ");
-  complain (nullptr, Wother, "x");
-  // Only the format counts, not the formatted text.
-  complain (nullptr, complaint, "%s", "not open: ");
-  complain (nullptr, complaint, ":");
+  std::string err = test_support::stderr_of ([&] {
+    complain (&l, complaint, "while reading: ");
+    complain (&l, complaint, "the end");
+    complain (nullptr, Wother, ": ");
+    complain (nullptr, Wother, "x");
+    // Only the format counts, not the formatted text.
+    complain (nullptr, complaint, "%s", "not open: ");
+    complain (nullptr, complaint, ":");
+  });
   EXPECT_EQ ("f.y:1.1: error: while reading: f.y:1.1: error: the end\n"
              "quarn: warning: :  [-Wother]quarn: warning: x [-Wother]\n"
              "quarn: error: not open: \n"
              "quarn: error: :\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 }
 
 TEST_F (Complain, complaint_status_transitions)
@@ -300,10 +304,10 @@ TEST_F (Complain, complaint_status_transitions)
     {
       reset ();
       apply_words (c.words);
-      testing::internal::CaptureStderr ();
-      for (warnings w : c.diagnostics)
-        complain (nullptr, w, "m");
-      testing::internal::GetCapturedStderr ();
+      test_support::stderr_of ([&] {
+        for (warnings w : c.diagnostics)
+          complain (nullptr, w, "m");
+      });
       EXPECT_EQ (c.expect, complaint_status)
         << "case " << (&c - cases) << " of " << c.words.size () << " words";
     }
@@ -318,16 +322,17 @@ TEST_F (Complain, skeleton_diagnostics)
   char *three[] = {m2, x, y};
   char *fewer[] = {m3, x, y};
   unsigned indent = 0;
-  testing::internal::CaptureStderr ();
-  complain_args (&l, Wother, &indent, 1, one);
-  indent = 0;
-  complain_args (&l, complaint, &indent, 3, three);
-  indent += 4;
-  complain_args (nullptr, complaint | silent | no_caret, &indent, 3, fewer);
+  std::string err = test_support::stderr_of ([&] {
+    complain_args (&l, Wother, &indent, 1, one);
+    indent = 0;
+    complain_args (&l, complaint, &indent, 3, three);
+    indent += 4;
+    complain_args (nullptr, complaint | silent | no_caret, &indent, 3, fewer);
+  });
   EXPECT_EQ ("g.y:4.2-5: warning: plain %d text [-Wother]\n"
              "g.y:4.2-5: error: bad x and y\n"
              "quarn:         100% x\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 
   struct
   {
@@ -357,15 +362,16 @@ TEST_F (Complain, skeleton_diagnostics)
 TEST_F (Complain, deprecated_directive)
 {
   location l = loc ("f.y", 2, 1, 2, 13);
-  testing::internal::CaptureStderr ();
-  deprecated_directive (&l, "%pure_parser", "%define api.pure");
-  feature_flag = feature_caret;
-  deprecated_directive (&l, "%pure_parser", "%define api.pure");
+  std::string err = test_support::stderr_of ([&] {
+    deprecated_directive (&l, "%pure_parser", "%define api.pure");
+    feature_flag = feature_caret;
+    deprecated_directive (&l, "%pure_parser", "%define api.pure");
+  });
   EXPECT_EQ ("f.y:2.1-12: warning: deprecated directive: '%pure_parser', "
              "use '%define api.pure' [-Wdeprecated]\n"
              "f.y:2.1-12: warning: deprecated directive, "
              "use '%define api.pure' [-Wdeprecated]\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 }
 
 // Carets under diagnostics: only with a location, the caret feature, no
@@ -379,19 +385,20 @@ TEST_F (Complain, caret_under_diagnostics)
   std::string prefix = path + ":3.6-8: ";
 
   feature_flag = feature_caret;
-  testing::internal::CaptureStderr ();
-  complain (&l, complaint, "shown");
-  complain (&l, complaint | no_caret, "no_caret");
-  complain (nullptr, complaint, "no location");
-  complain (&l, complaint, "open: ");
-  complain (&l, Wother, "closing");
-  feature_flag = feature_none;
-  complain (&l, complaint, "feature off");
+  std::string err = test_support::stderr_of ([&] {
+    complain (&l, complaint, "shown");
+    complain (&l, complaint | no_caret, "no_caret");
+    complain (nullptr, complaint, "no location");
+    complain (&l, complaint, "open: ");
+    complain (&l, Wother, "closing");
+    feature_flag = feature_none;
+    complain (&l, complaint, "feature off");
+  });
   EXPECT_EQ (prefix + "error: shown\n exp: FOO;\n      ^^^\n"
              + prefix + "error: no_caret\n"
              + "quarn: error: no location\n"
              + prefix + "error: open: " + prefix
              + "warning: closing [-Wother]\n exp: FOO;\n      ^^^\n"
              + prefix + "error: feature off\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 }

@@ -296,9 +296,10 @@ TEST_F (LalrTest, PrecedenceUsage)
   run ("%left '+' %left '*' %right '^' %precedence '!' %nonassoc '<' %%"
        " e: e '+' e | e '*' e | e '<' 'n' | 'n';",
        phase_conflicts);
-  testing::internal::CaptureStderr ();
-  print_precedence_warnings ();
-  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+  std::string err = test_support::stderr_of ([&] {
+    print_precedence_warnings ();
+  });
+  EXPECT_EQ (err,
              "fixture.y:1.21-26: warning: useless precedence and "
              "associativity for '^' [-Wprecedence]\n"
              "fixture.y:1.32-42: warning: useless precedence for '!'"

@@ -285,10 +285,11 @@ TEST_F (GetargsTest, LanguageSelection)
 TEST_F (GetargsTest, CommandLineWinsOverGrammar)
 {
   parse ({"-Ljava", "-Sown.m4"});
-  ::testing::internal::CaptureStderr ();
-  language_argmatch ("c++", 1, empty_location);
-  skeleton_arg ("other.m4", 1, empty_location);
-  EXPECT_EQ (::testing::internal::GetCapturedStderr (), "");
+  std::string err = test_support::stderr_of ([&] {
+    language_argmatch ("c++", 1, empty_location);
+    skeleton_arg ("other.m4", 1, empty_location);
+  });
+  EXPECT_EQ (err, "");
   EXPECT_STREQ (language->language, "java");
   EXPECT_STREQ (skeleton, "own.m4");
   EXPECT_EQ (language_prio, 0);
@@ -302,12 +303,13 @@ TEST_F (GetargsTest, GrammarChoicesAndDuplicates)
   boundary_set (&loc.start, uniqstr_new ("g.y"), 3, 1);
   boundary_set (&loc.end, uniqstr_new ("g.y"), 3, 10);
   feature_flag = feature_none;
-  ::testing::internal::CaptureStderr ();
-  language_argmatch ("c++", 1, loc);
-  skeleton_arg ("a.m4", 1, loc);
-  language_argmatch ("c", 1, loc);
-  skeleton_arg ("b.m4", 1, loc);
-  EXPECT_EQ (::testing::internal::GetCapturedStderr (),
+  std::string err = test_support::stderr_of ([&] {
+    language_argmatch ("c++", 1, loc);
+    skeleton_arg ("a.m4", 1, loc);
+    language_argmatch ("c", 1, loc);
+    skeleton_arg ("b.m4", 1, loc);
+  });
+  EXPECT_EQ (err,
              "g.y:3.1-9: error: multiple language declarations are invalid\n"
              "g.y:3.1-9: error: multiple skeleton declarations are invalid\n");
   EXPECT_STREQ (language->language, "c++");
@@ -346,9 +348,10 @@ TEST_F (GetargsTest, YaccTurnsYaccWarningsIntoErrors)
       location loc;
       boundary_set (&loc.start, uniqstr_new ("g.y"), 1, 1);
       loc.end = loc.start;
-      ::testing::internal::CaptureStderr ();
-      complain (&loc, Wyacc, "POSIX");
-      EXPECT_EQ (::testing::internal::GetCapturedStderr (), c.err);
+      std::string err = test_support::stderr_of ([&] {
+        complain (&loc, Wyacc, "POSIX");
+      });
+      EXPECT_EQ (err, c.err);
     }
 }
 

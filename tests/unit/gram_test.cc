@@ -104,9 +104,10 @@ TEST_F (GramTest, UselessInParser)
              "Rules useless in parser due to conflicts\n\n"
              "    2 e: NUM\n\n\n");
   // Rules beyond nrules were reported by the reduction already.
-  testing::internal::CaptureStderr ();
-  grammar_rules_useless_report ("rule useless in parser due to conflicts");
-  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+  std::string err = test_support::stderr_of ([&] {
+    grammar_rules_useless_report ("rule useless in parser due to conflicts");
+  });
+  EXPECT_EQ (err,
              "fixture.y:4.14-26: warning: rule useless in parser due to"
              " conflicts [-Wother]\n");
 }

@@ -174,10 +174,11 @@ TEST (progname, system_error_reports)
                testing::ExitedWithCode (1),
                "^/opt/bin/quarn: f.y: cannot open: No such file or "
                "directory\n$");
-  testing::internal::CaptureStderr ();
-  program_error (0, 0, "no %s", "exit");
+  std::string err = test_support::stderr_of ([&] {
+    program_error (0, 0, "no %s", "exit");
+  });
   EXPECT_EQ ("/opt/bin/quarn: no exit\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 }
 
 namespace

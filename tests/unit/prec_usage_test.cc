@@ -72,9 +72,10 @@ TEST_P (PrecedenceUsageTest, Warnings)
     register_precedence (num (w.first), num (w.second));
   for (auto const &a : c.assocs)
     register_assoc (num (a.first), num (a.second));
-  testing::internal::CaptureStderr ();
-  print_precedence_warnings ();
-  EXPECT_EQ (testing::internal::GetCapturedStderr (), c.warnings);
+  std::string err = test_support::stderr_of ([&] {
+    print_precedence_warnings ();
+  });
+  EXPECT_EQ (err, c.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -89,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (GrammarTest, PrecedenceWarningsAreOffByDefault)
 {
   ASSERT_EQ (ts::load (grammar), "");
-  testing::internal::CaptureStderr ();
-  print_precedence_warnings ();
-  EXPECT_EQ (testing::internal::GetCapturedStderr (), "");
+  std::string err = test_support::stderr_of ([&] {
+    print_precedence_warnings ();
+  });
+  EXPECT_EQ (err, "");
 }
 } // namespace

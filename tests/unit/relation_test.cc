@@ -270,9 +270,9 @@ TEST (Relation, PrintAndTransposeTrace)
   r[0] = nullptr;
 
   trace_flag = trace_sets;
-  testing::internal::CaptureStderr ();
-  relation_transpose (&r, 3);
-  std::string err = testing::internal::GetCapturedStderr ();
+  std::string err = test_support::stderr_of ([&] {
+    relation_transpose (&r, 3);
+  });
   trace_flag = trace_none;
   EXPECT_EQ (err, "relation_transpose: input\n"
                   "  0: \n  1: \n  2:   0 \n\n"
@@ -287,9 +287,9 @@ TEST (Relation, PrintAndTransposeTrace)
              "  0:   1  12 \n  1: \n  2:   0 \n\n");
   p = packed ({{none}, {none}, {0}});
   trace_flag = trace_sets;
-  testing::internal::CaptureStderr ();
-  relation_packed_transpose (&p);
-  std::string packed_err = testing::internal::GetCapturedStderr ();
+  std::string packed_err = test_support::stderr_of ([&] {
+    relation_packed_transpose (&p);
+  });
   trace_flag = trace_none;
   EXPECT_EQ (packed_err, err);
 }

@@ -62,12 +62,13 @@ TEST_F (RuleListTest, LengthAndNth)
 
 TEST_F (RuleListTest, TypeOfNth)
 {
-  testing::internal::CaptureStderr ();
-  location loc = ts::fixture_location (7, 3, 5);
-  EXPECT_STREQ (symbol_list_n_type_name_get (nodes[0], loc, 2), "t");
-  EXPECT_EQ (symbol_list_n_type_name_get (nodes[0], loc, 1), nullptr);
-  EXPECT_EQ (symbol_list_n_type_name_get (nodes[0], loc, 3), nullptr);
-  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+  std::string err = test_support::stderr_of ([&] {
+    location loc = ts::fixture_location (7, 3, 5);
+    EXPECT_STREQ (symbol_list_n_type_name_get (nodes[0], loc, 2), "t");
+    EXPECT_EQ (symbol_list_n_type_name_get (nodes[0], loc, 1), nullptr);
+    EXPECT_EQ (symbol_list_n_type_name_get (nodes[0], loc, 3), nullptr);
+  });
+  EXPECT_EQ (err,
              "fixture.y:7.3-4: error: invalid $ value: $3\n");
 }
 
