@@ -18,6 +18,7 @@
 #include "symlist.hh"
 #include "symtab.hh"
 #include "system.hh"
+#include "test_support.hh"
 #include "uniqstr.hh"
 
 namespace
@@ -407,9 +408,10 @@ TEST_F (ScanCode, RuleActions)
       SCOPED_TRACE (c.rule);
       declare (c.types);
       rule_builder r (c.rule);
-      testing::internal::CaptureStderr ();
-      std::vector<std::string> out = r.translate ();
-      EXPECT_EQ (testing::internal::GetCapturedStderr (), c.diagnostics);
+      std::vector<std::string> out;
+      std::string err
+        = test_support::stderr_of ([&] { out = r.translate (); });
+      EXPECT_EQ (err, c.diagnostics);
       EXPECT_EQ (out, c.translations);
       TearDown ();
       SetUp ();
@@ -420,9 +422,10 @@ TEST_F (ScanCode, RuleActions)
 TEST_F (ScanCode, LocationsFollowLinesAndTabs)
 {
   rule_builder r ("a: b {\n  x;\n\t$ }");
-  testing::internal::CaptureStderr ();
-  r.translate ();
-  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+  std::string err = test_support::stderr_of ([&] {
+    r.translate ();
+  });
+  EXPECT_EQ (err,
              "g.y:3.9: warning: stray '$' [-Wother]\n");
 }
 
@@ -453,11 +456,12 @@ TEST_F (ScanCode, LocationReferenceTurnsLocationsOn)
 TEST_F (ScanCode, ExplicitTypeInUntypedGrammar)
 {
   rule_builder r ("a: b { $$ = $1; } c { $<t>$ = $<t>1; }");
-  testing::internal::CaptureStderr ();
-  r.translate ();
-  EXPECT_EQ (translate (CODE_PROPS_SYMBOL_ACTION, "$<t>$"),
-             "]q4_dollar_dollar([[t]])[");
-  EXPECT_EQ (testing::internal::GetCapturedStderr (),
+  std::string err = test_support::stderr_of ([&] {
+    r.translate ();
+    EXPECT_EQ (translate (CODE_PROPS_SYMBOL_ACTION, "$<t>$"),
+               "]q4_dollar_dollar([[t]])[");
+  });
+  EXPECT_EQ (err,
              "g.y:1.23-27: error: explicit type given in untyped grammar\n"
              "g.y:1.31-35: error: explicit type given in untyped grammar\n"
              "g.y:1.1-5: error: explicit type given in untyped grammar\n");
@@ -493,9 +497,10 @@ TEST_F (ScanCode, DeclarationCode)
   for (code_case const &c : code_cases)
     {
       SCOPED_TRACE (c.code);
-      testing::internal::CaptureStderr ();
-      EXPECT_EQ (translate (c.kind, c.code), c.translation);
-      EXPECT_EQ (testing::internal::GetCapturedStderr (), c.diagnostics);
+      std::string err = test_support::stderr_of ([&] {
+        EXPECT_EQ (translate (c.kind, c.code), c.translation);
+      });
+      EXPECT_EQ (err, c.diagnostics);
     }
 }
 
@@ -532,9 +537,9 @@ TEST_F (ScanCode, ManyCandidates)
         text += " x";
       text += " { $x }";
       rule_builder r (text.c_str ());
-      testing::internal::CaptureStderr ();
-      r.translate ();
-      std::string err = testing::internal::GetCapturedStderr ();
+      std::string err = test_support::stderr_of ([&] {
+        r.translate ();
+      });
       int ref_col = 2 * n + 6;
       std::string expected
         = "g.y:1." + std::to_string (ref_col) + "-"

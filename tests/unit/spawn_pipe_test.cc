@@ -144,16 +144,18 @@ TEST_F (SpawnPipe, EndsOfChildren)
   for (auto const &c : cases)
     {
       SCOPED_TRACE (c.script);
-      testing::internal::CaptureStderr ();
-      int fd[2];
-      pid_t pid = start_sh (c.script, fd, "", c.null_stderr);
-      close (fd[1]);
-      read_all (fd[0]);
       int termsig = -1;
-      int res = wait_subprocess (pid, "m4", c.ignore_sigpipe, c.null_stderr,
-                                 true, false,
-                                 c.want_termsig ? &termsig : nullptr);
-      EXPECT_EQ (c.err, testing::internal::GetCapturedStderr ());
+      int res = 0;
+      std::string err = test_support::stderr_of ([&] {
+        int fd[2];
+        pid_t pid = start_sh (c.script, fd, "", c.null_stderr);
+        close (fd[1]);
+        read_all (fd[0]);
+        res = wait_subprocess (pid, "m4", c.ignore_sigpipe, c.null_stderr,
+                               true, false,
+                               c.want_termsig ? &termsig : nullptr);
+      });
+      EXPECT_EQ (c.err, err);
       EXPECT_EQ (c.result, res);
       if (c.want_termsig)
         {
@@ -169,25 +171,27 @@ TEST_F (SpawnPipe, FailuresWithoutExit)
   int fd[2] = {-7, -7};
   for (bool null_stderr : {false, true})
     {
-      testing::internal::CaptureStderr ();
-      errno = 0;
-      EXPECT_EQ (-1, create_pipe_bidi ("m4", "/nonexistent/m4", argv,
-                                       null_stderr, true, false, fd));
-      EXPECT_EQ (ENOENT, errno);
+      std::string err = test_support::stderr_of ([&] {
+        errno = 0;
+        EXPECT_EQ (-1, create_pipe_bidi ("m4", "/nonexistent/m4", argv,
+                                         null_stderr, true, false, fd));
+        EXPECT_EQ (ENOENT, errno);
+      });
       EXPECT_EQ (null_stderr ? ""
                              : "quarn: m4 subprocess failed: "
                                "No such file or directory\n",
-                 testing::internal::GetCapturedStderr ());
+                 err);
     }
   EXPECT_EQ (before, lowest_free_fd ());
   EXPECT_EQ (-7, fd[0]);
 
   // Waiting for a process that is no child of ours.
-  testing::internal::CaptureStderr ();
-  EXPECT_EQ (127, wait_subprocess (getpid (), "m4", false, false, true, false,
-                                   nullptr));
+  std::string err = test_support::stderr_of ([&] {
+    EXPECT_EQ (127, wait_subprocess (getpid (), "m4", false, false, true,
+                                     false, nullptr));
+  });
   EXPECT_EQ ("quarn: m4 subprocess: No child processes\n",
-             testing::internal::GetCapturedStderr ());
+             err);
 }
 
 TEST_F (SpawnPipe, FatalFailures)
