@@ -213,9 +213,10 @@ TEST_F (FilesTest, OutputFileNameCheck)
     {
       SCOPED_TRACE (s.name);
       char *name = xstrdup (s.name);
-      ::testing::internal::CaptureStderr ();
-      output_file_name_check (&name, false);
-      EXPECT_EQ (::testing::internal::GetCapturedStderr (), s.err);
+      std::string err = test_support::stderr_of ([&] {
+        output_file_name_check (&name, false);
+      });
+      EXPECT_EQ (err, s.err);
       EXPECT_STREQ (name, s.after);
       free (name);
     }
@@ -242,9 +243,10 @@ TEST_F (FilesTest, RefusesInputFileUnderAnotherName)
     {
       SCOPED_TRACE (other);
       char *name = xstrdup (other.c_str ());
-      ::testing::internal::CaptureStderr ();
-      output_file_name_check (&name, true);
-      EXPECT_EQ (::testing::internal::GetCapturedStderr (),
+      std::string err = test_support::stderr_of ([&] {
+        output_file_name_check (&name, true);
+      });
+      EXPECT_EQ (err,
                  "g.y: error: refusing to overwrite the input file '"
                  + other + "'\n");
       EXPECT_STREQ (name, "/dev/null");

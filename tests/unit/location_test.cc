@@ -157,9 +157,10 @@ TEST_F (Location, compute_overflow)
     {
       boundary cur = {f, c.line, c.column};
       location loc;
-      testing::internal::CaptureStderr ();
-      location_compute (&loc, &cur, c.token, strlen (c.token));
-      EXPECT_EQ (c.expect, testing::internal::GetCapturedStderr ());
+      std::string err = test_support::stderr_of ([&] {
+        location_compute (&loc, &cur, c.token, strlen (c.token));
+      });
+      EXPECT_EQ (c.expect, err);
       EXPECT_EQ (c.end_line, cur.line) << c.expect;
       EXPECT_EQ (c.end_column, cur.column) << c.expect;
     }

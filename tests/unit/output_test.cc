@@ -740,9 +740,9 @@ TEST_F (RunTest, CommandLineAndDefinitions)
     {
       ASSERT_EQ ("", load ("%%\ns: %empty;\n"));
       trace_flag = c.trace;
-      testing::internal::CaptureStderr ();
-      run_output ();
-      std::string err = testing::internal::GetCapturedStderr ();
+      std::string err = test_support::stderr_of ([&] {
+        run_output ();
+      });
       trace_flag = trace_none;
       EXPECT_EQ (c.args, file_contents ("args.txt"));
       // The trace copy is the stream that the macro processor read.
@@ -812,9 +812,10 @@ TEST_F (RunTest, FailedRunsRemoveTheOutputs)
       ts::write_file ("out.c", "old\n");
       setenv ("FAKE_M4_STATUS", c.m4_status, 1);
       complaint_status = c.before;
-      testing::internal::CaptureStderr ();
-      run_output ();
-      EXPECT_EQ (c.err, testing::internal::GetCapturedStderr ());
+      std::string err = test_support::stderr_of ([&] {
+        run_output ();
+      });
+      EXPECT_EQ (c.err, err);
       EXPECT_EQ ("<absent>", file_contents ("out.c")) << c.m4_status;
       EXPECT_NE (status_none, complaint_status);
       TearDown ();
