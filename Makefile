@@ -24,7 +24,7 @@ build-san/quarn: FORCE
 	cmake --build build-san -j $(JOBS)
 
 build-clang/quarn: FORCE
-	cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARN_SANITIZE=ON \
+	cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARN_SANITIZE=ON \
 	  -DQUARN_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build build-clang -j $(JOBS)

@@ -5,9 +5,13 @@
 // skeleton post-processor reads a canned stream that names the parser and
 // header files, so that no child process is started per input.  A fatal
 // error comes back here, and everything is released after each input.
+// Numbers in the grammar keep at most 5 digits: a user token number sizes
+// the translation table, and one near the largest int would make every
+// input that has it allocate, fill and print gigabytes.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +53,31 @@
 namespace
 {
 std::string grammar;
+
+// The grammar text of the SIZE bytes at DATA: runs of more than 5 digits
+// (decimal, or hexadecimal after "0x") cut to their first 5.
+std::string
+grammar_text (uint8_t const *data, size_t size)
+{
+  std::string res;
+  size_t digits = 0;
+  bool hex = false;
+  for (size_t i = 0; i < size; ++i)
+    {
+      char c = static_cast<char> (data[i]);
+      bool digit = hex ? isxdigit (static_cast<unsigned char> (c))
+                       : isdigit (static_cast<unsigned char> (c));
+      if (!digit)
+        {
+          hex = (c == 'x' || c == 'X') && digits == 1 && res.back () == '0';
+          digits = 0;
+        }
+      else if (++digits > 5)
+        continue;
+      res += c;
+    }
+  return res;
+}
 
 // The command line that the option bits BITS ask for.
 std::vector<std::string>
@@ -255,7 +284,9 @@ extern "C" int
 LLVMFuzzerTestOneInput (uint8_t const *data, size_t size)
 {
   unsigned bits = fuzz::take_bits (data, size, 2);
-  fuzz::write_file (grammar, data, size);
+  std::string text = grammar_text (data, size);
+  fuzz::write_file (grammar, reinterpret_cast<uint8_t const *> (text.data ()),
+                    text.size ());
   std::vector<std::string> args = arguments (bits);
   try
     {

@@ -84,8 +84,12 @@ TEST (xmalloc, overflow_is_exhaustion)
   EXPECT_EXIT (xnrealloc (nullptr, SIZE_MAX / 8 + 1, 8),
                testing::ExitedWithCode (1), message);
   size_t count = 0xAAAAAAAA / 16;
-  EXPECT_EXIT (x2nrealloc (xmalloc (16), &count, 16),
-               testing::ExitedWithCode (1), message);
+  // Reachable when the child ends, where leaks are looked for.
+  static void *grown;
+  grown = xmalloc (16);
+  EXPECT_EXIT (x2nrealloc (grown, &count, 16), testing::ExitedWithCode (1),
+               message);
+  free (grown);
 }
 
 // Under AddressSanitizer (gcc and clang tell it differently).
