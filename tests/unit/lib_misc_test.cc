@@ -183,6 +183,53 @@ TEST (progname, system_error_reports)
 
 namespace
 {
+struct hooked_exit
+{
+  int status;
+};
+
+[[noreturn]] void
+throw_hooked_exit (int status)
+{
+  throw hooked_exit{status};
+}
+
+// The exit status that BODY hands to the exit hook; -1 when it returns.
+template <typename Body>
+int
+hooked_status (Body body)
+{
+  program_exit_hook = throw_hooked_exit;
+  int res = -1;
+  try
+    {
+      body ();
+    }
+  catch (hooked_exit const &e)
+    {
+      res = e.status;
+    }
+  program_exit_hook = nullptr;
+  return res;
+}
+}
+
+// Every fatal failure goes through the hook when one is set, so that a
+// fuzz target gets control back.
+TEST (progname, exit_hook_gets_the_fatal_status)
+{
+  set_program_name ("quarn");
+  test_support::stderr_of ([] {
+    EXPECT_EQ (1, hooked_status (xalloc_die));
+    EXPECT_EQ (1, hooked_status ([] { program_error (1, 0, "x"); }));
+    EXPECT_EQ (-1, hooked_status ([] { program_error (0, 0, "x"); }));
+    EXPECT_EQ (1, hooked_status ([] { complain (nullptr, fatal, "x"); }));
+    EXPECT_EQ (2, hooked_status ([] { program_exit (2); }));
+  });
+}
+
+namespace
+{
 // Point standard output at FILE (or close descriptor 1 when null), write
 // TEXT, and run the exit check; exit 0 when it returns.
 void
