@@ -216,7 +216,9 @@ caret_seek_line (unsigned line)
 void
 location_caret (location loc, FILE *out)
 {
-  if (loc.start.line < 0 || loc.start.column < 0 || !loc.start.file)
+  // Line 0 (after "#line 0") lies before the first line: nothing to show,
+  // as for a line past the end.
+  if (loc.start.line < 1 || loc.start.column < 0 || !loc.start.file)
     return;
   if (!caret_select (loc.start.file)
       || !caret_seek_line (static_cast<unsigned> (loc.start.line)))
