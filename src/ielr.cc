@@ -169,15 +169,79 @@ ielr_compute_internal_follow_edges (bitset ritem_sees_lookahead_set,
     }
 }
 
+// Sets of one width, one per goto, in shared records: gotos that end with
+// equal sets hold one record, so that the memory follows the distinct sets
+// rather than gotos times bits.  ROWS is the vector the readers and the
+// trace see: row i is the set of goto i, or EMPTY; the rows are read only.
+struct goto_sets
+{
+  relation_sets store;
+  std::vector<relation_set> of;
+  bitset empty = nullptr;
+  bitsetv rows = nullptr;
+};
+
+// Records of SETS's width are list sets: most are small or shared.
+void
+goto_sets_init (goto_sets *sets, bitset_bindex n_bits)
+{
+  sets->store.n_bits = n_bits;
+  sets->store.attr = BITSET_ATTR_SPARSE;
+  sets->of.assign (ngotos, RELATION_SET_NONE);
+}
+
+// Set bit K of goto I's set, which I holds alone or not at all.
+void
+goto_sets_set (goto_sets *sets, goto_number i, bitset_bindex k)
+{
+  if (sets->of[i] == RELATION_SET_NONE)
+    sets->of[i] = relation_sets_new (&sets->store);
+  bitset_set (relation_sets_bits (&sets->store, sets->of[i]), k);
+}
+
+// Propagate the sets along EDGES (a relation over the gotos), then make
+// the rows.
+void
+goto_sets_digraph (goto_sets *sets, relation edges)
+{
+  relation_packed packed;
+  packed.start.reserve (size_t (ngotos) + 1);
+  packed.start.push_back (0);
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      if (edges[i])
+        for (relation_nodes e = edges[i]; *e != RELATION_END; ++e)
+          packed.targets.push_back (*e);
+      packed.start.push_back (unsigned (packed.targets.size ()));
+    }
+  relation_digraph_shared (packed, &sets->store, sets->of.data ());
+  sets->empty = bitset_create (sets->store.n_bits, sets->store.attr);
+  sets->rows = XNMALLOC<bitset> (size_t (ngotos) + 1);
+  for (goto_number i = 0; i < ngotos; ++i)
+    sets->rows[i] = sets->of[i] == RELATION_SET_NONE
+                      ? sets->empty
+                      : relation_sets_bits (&sets->store, sets->of[i]);
+  sets->rows[ngotos] = nullptr;
+}
+
+void
+goto_sets_free (goto_sets *sets)
+{
+  relation_sets_free (&sets->store);
+  if (sets->empty)
+    bitset_free (sets->empty);
+  free (sets->rows);
+  *sets = goto_sets{};
+}
+
 // Per goto, the kernel items of its source state whose look-aheads are
 // in its follow set.
 void
 ielr_compute_follow_kernel_items (bitset ritem_sees_lookahead_set,
                                   relation internal_follow_edges,
-                                  bitsetv *follow_kernel_itemsp)
+                                  goto_sets *follow_kernel_items)
 {
-  *follow_kernel_itemsp = bitsetv_create (ngotos, max_kernel_size (),
-                                          BITSET_ATTR_FIXED);
+  goto_sets_init (follow_kernel_items, max_kernel_size ());
   for (goto_number i = 0; i < ngotos; ++i)
     {
       state const *p = states[from_state[i]];
@@ -185,25 +249,28 @@ ielr_compute_follow_kernel_items (bitset ritem_sees_lookahead_set,
       for (size_t j = 0; j < p->nitems; ++j)
         if (ritem[p->items[j]] == A
             && bitset_test (ritem_sees_lookahead_set, p->items[j]))
-          bitset_set ((*follow_kernel_itemsp)[i], j);
+          goto_sets_set (follow_kernel_items, i, j);
     }
-  relation_digraph (internal_follow_edges, ngotos, follow_kernel_itemsp);
+  goto_sets_digraph (follow_kernel_items, internal_follow_edges);
   if (trace_ielr_p ())
     {
       fputs ("follow_kernel_items:\n", stderr);
-      debug_bitsetv (*follow_kernel_itemsp);
+      debug_bitsetv (follow_kernel_items->rows);
     }
 }
 
 // Per goto, the tokens that follow it whatever its source state's kernel
 // look-aheads: what its target shifts, directly or after nullable
 // nonterminals, and what flows in over the internal follow edges.  The
-// reads edges are appended to the rows of *EDGESP.
+// reads edges are appended to the rows of *EDGESP.  The gotos into one
+// state start from one record of its shifts.
 void
 ielr_compute_always_follows (relation *edgesp, int const edge_counts[],
-                             bitsetv *always_followsp)
+                             goto_sets *always_follows)
 {
-  *always_followsp = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
+  goto_sets_init (always_follows, ntokens);
+  std::vector<relation_set> shifts (nstates, RELATION_SET_NONE);
+  std::vector<bool> shifts_done (nstates, false);
   std::vector<relation_node> edges;
   for (goto_number i = 0; i < ngotos; ++i)
     {
@@ -212,8 +279,17 @@ ielr_compute_always_follows (relation *edgesp, int const edge_counts[],
       for (; j < trans->num && (TRANSITION_IS_DISABLED (trans, j)
                                 || TRANSITION_IS_SHIFT (trans, j));
            ++j)
-        if (!TRANSITION_IS_DISABLED (trans, j))
-          bitset_set ((*always_followsp)[i], TRANSITION_SYMBOL (trans, j));
+        if (!TRANSITION_IS_DISABLED (trans, j) && !shifts_done[to_state[i]])
+          {
+            relation_set &r = shifts[to_state[i]];
+            if (r == RELATION_SET_NONE)
+              r = relation_sets_new (&always_follows->store);
+            bitset_set (relation_sets_bits (&always_follows->store, r),
+                        TRANSITION_SYMBOL (trans, j));
+          }
+      shifts_done[to_state[i]] = true;
+      always_follows->of[i] = shifts[to_state[i]];
+      relation_sets_hold (&always_follows->store, always_follows->of[i]);
       edges.clear ();
       for (; j < trans->num; ++j)
         {
@@ -229,13 +305,15 @@ ielr_compute_always_follows (relation *edgesp, int const edge_counts[],
       row[n + edges.size ()] = RELATION_END;
       (*edgesp)[i] = row;
     }
-  relation_digraph (*edgesp, ngotos, always_followsp);
+  for (relation_set r : shifts)
+    relation_sets_release (&always_follows->store, r);
+  goto_sets_digraph (always_follows, *edgesp);
   if (trace_ielr_p ())
     {
       fputs ("always follow edges:\n", stderr);
       relation_print (*edgesp, ngotos, stderr);
       fputs ("always_follows:\n", stderr);
-      debug_bitsetv (*always_followsp);
+      debug_bitsetv (always_follows->rows);
     }
 }
 
@@ -267,8 +345,8 @@ ielr_compute_predecessors ()
 // Phase 1: follow_kernel_items and always_follows, and the predecessors
 // when PREDECESSORSP is not null.
 void
-ielr_compute_auxiliary_tables (bitsetv *follow_kernel_itemsp,
-                               bitsetv *always_followsp,
+ielr_compute_auxiliary_tables (goto_sets *follow_kernel_items,
+                               goto_sets *always_follows,
                                state ****predecessorsp)
 {
   bitset ritem_sees_lookahead_set = ielr_compute_ritem_sees_lookahead_set ();
@@ -277,8 +355,8 @@ ielr_compute_auxiliary_tables (bitsetv *follow_kernel_itemsp,
   ielr_compute_internal_follow_edges (ritem_sees_lookahead_set, &edges,
                                       &edge_counts);
   ielr_compute_follow_kernel_items (ritem_sees_lookahead_set, edges,
-                                    follow_kernel_itemsp);
-  ielr_compute_always_follows (&edges, edge_counts, always_followsp);
+                                    follow_kernel_items);
+  ielr_compute_always_follows (&edges, edge_counts, always_follows);
   relation_free (edges, ngotos);
   free (edge_counts);
   bitset_free (ritem_sees_lookahead_set);
@@ -931,8 +1009,8 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
 // What the splitting phases hand to each other.
 struct ielr_tables
 {
-  bitsetv follow_kernel_items = nullptr;
-  bitsetv always_follows = nullptr;
+  goto_sets follow_kernel_items;
+  goto_sets always_follows;
   state ***predecessors = nullptr;
   // IELR(1) only: per LR(0) state, from phase 2 to the end of phase 3.
   InadequacyList **inadequacy_lists = nullptr;
@@ -972,8 +1050,8 @@ ielr_phase2 (LrType lr_type, ielr_tables *t)
   if (lr_type == LR_TYPE__IELR)
     {
       obstack_init (&t->annotations_obstack);
-      ielr_compute_annotation_lists (t->follow_kernel_items,
-                                     t->always_follows, t->predecessors,
+      ielr_compute_annotation_lists (t->follow_kernel_items.rows,
+                                     t->always_follows.rows, t->predecessors,
                                      &t->max_annotations, &t->inadequacy_lists,
                                      &t->annotation_lists,
                                      &t->annotations_obstack);
@@ -993,7 +1071,7 @@ ielr_phase3 (ielr_tables *t)
 {
   timevar_push (TV_IELR_PHASE3);
   state_number nstates_lr0 = nstates;
-  ielr_split_states (t->follow_kernel_items, t->always_follows,
+  ielr_split_states (t->follow_kernel_items.rows, t->always_follows.rows,
                      t->annotation_lists, t->max_annotations);
   if (t->inadequacy_lists)
     for (state_number i = 0; i < nstates_lr0; ++i)
@@ -1002,8 +1080,8 @@ ielr_phase3 (ielr_tables *t)
   if (t->annotation_lists)
     obstack_free (&t->annotations_obstack, nullptr);
   free (t->annotation_lists);
-  bitsetv_free (t->follow_kernel_items);
-  bitsetv_free (t->always_follows);
+  goto_sets_free (&t->follow_kernel_items);
+  goto_sets_free (&t->always_follows);
   timevar_pop (TV_IELR_PHASE3);
 }
 
