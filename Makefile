@@ -5,7 +5,7 @@
 # processes, on the seeds of tests/fuzz/corpus and the inputs it found
 # before (build-clang/fuzz/TARGET/corpus); it fails when an input crashed
 # a target, leaked or timed out: copy it from build-clang/fuzz/TARGET/
-# artifacts into tests/fuzz/regressions/TARGET, under a name that says
+# artifacts/RUN into tests/fuzz/regressions/TARGET, under a name that says
 # what it found, once fixed.
 JOBS ?= $(shell nproc)
 FUZZ_TIME ?= 60
@@ -47,18 +47,19 @@ regen: build/quarn
 fuzz: build-clang/quarn
 	@for t in pipeline skeleton; do \
 	  work=$(CURDIR)/build-clang/fuzz/$$t; \
-	  rm -rf $$work/artifacts $$work/fuzz-*.log; \
-	  mkdir -p $$work/corpus $$work/artifacts || exit 1; \
+	  artifacts=$$work/artifacts/$$(date +%Y%m%d-%H%M%S); \
+	  rm -f $$work/fuzz-*.log; \
+	  mkdir -p $$work/corpus $$artifacts || exit 1; \
 	  echo "fuzzing $$t for $(FUZZ_TIME) s in $(FUZZ_JOBS) process(es)"; \
 	  (cd $$work && TMPDIR=$$work ../../tests/fuzz/$${t}_fuzz \
 	    -max_total_time=$(FUZZ_TIME) $(FUZZ_PROCESSES) \
 	    -timeout=30 -close_fd_mask=3 -print_final_stats=1 \
-	    -dict=$(CURDIR)/tests/fuzz/$$t.dict -artifact_prefix=$$work/artifacts/ \
+	    -dict=$(CURDIR)/tests/fuzz/$$t.dict -artifact_prefix=$$artifacts/ \
 	    $$work/corpus $(CURDIR)/tests/fuzz/corpus/$$t >$$work/log 2>&1); \
 	  grep -h -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+.*DONE)" \
 	    $$work/log $$work/fuzz-*.log 2>/dev/null; \
-	  if [ -n "$$(ls $$work/artifacts)" ]; then \
-	    echo "$$t: inputs that failed:"; ls -d $$work/artifacts/*; \
+	  if [ -n "$$(ls $$artifacts)" ]; then \
+	    echo "$$t: inputs that failed:"; ls -d $$artifacts/*; \
 	    tail -n 40 $$work/log; exit 1; \
 	  fi; \
 	done
