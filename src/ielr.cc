@@ -965,12 +965,22 @@ split_walk (bitsetv follow_kernel_items, bitsetv always_follows,
       for (int i = 0; i < s->transitions->num; ++i)
         {
           state *t = s->transitions->states[i];
-          if (annotation_lists)
-            AnnotationList__computeLookaheadFilter (
-              annotation_lists[t->state_list->lr0Isocore->state->number],
-              t->nitems, lookahead_filter);
-          ielr_compute_lookaheads (follow_kernel_items, always_follows, node,
-                                   t, lookahead_filter, lookaheads);
+          AnnotationList const *annotations
+            = annotation_lists
+                ? annotation_lists[t->state_list->lr0Isocore->state->number]
+                : nullptr;
+          if (annotation_lists && !annotations)
+            // The filter would be empty: T inherits nothing.
+            for (size_t k = 0; k < t->nitems; ++k)
+              bitset_zero (lookaheads[k]);
+          else
+            {
+              if (annotation_lists)
+                AnnotationList__computeLookaheadFilter (
+                  annotations, t->nitems, lookahead_filter);
+              ielr_compute_lookaheads (follow_kernel_items, always_follows,
+                                       node, t, lookahead_filter, lookaheads);
+            }
           ielr_compute_state (follow_kernel_items, always_follows,
                               annotation_lists, t, lookaheads, &last_state,
                               work.data (), lookahead_filter,
