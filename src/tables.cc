@@ -85,17 +85,11 @@ int base_offset = 0;
 // the most held and then without those it does not need; a group gets
 // one when a search has skipped or certified every block of it, the
 // union of the certificates that it used.  Each keeps the last eight.
-// A block's certificate also tells how far the blocks after it have
-// certificates within it, which a search that walks them learns, so that
-// the next search skips them at once up to the end of their group of 64.
 // This changes what the search looks at, not its order nor its outcome.
 constexpr int cert_max = 8;
 struct certs
 {
   uint64_t keys[cert_max] = {};
-  // For a block: the blocks from it up to the END of each certificate
-  // have certificates within it.
-  uint32_t ends[cert_max] = {};
   int count = 0;
   int oldest = 0;
 };
@@ -601,72 +595,75 @@ search_keys_set (vector_number v, search_keys *q)
       q->keys.push_back (key);
 }
 
-// The index of a certificate of C within the set of ranks RANKS, or -1.
-int
-cert_find (certs const &c, uint64_t ranks)
+// A certificate of C within the ranked keys of Q in *KEYS, or false.
+bool
+cert_find (certs const &c, search_keys const &q, uint64_t *keys)
 {
   for (int j = 0; j < c.count; ++j)
-    if (!(c.keys[j] & ~ranks))
-      return j;
-  return -1;
+    if (!(c.keys[j] & ~q.ranks))
+      {
+        *keys = c.keys[j];
+        return true;
+      }
+  return false;
 }
 
 // C gets the certificate KEYS, in the place of its oldest one when it
 // has no room: a certificate states a fact that stays true, so that
-// forgetting one loses nothing but time.  Its index.
-int
+// forgetting one loses nothing but time.
+void
 cert_add (certs &c, uint64_t keys)
 {
-  int res = c.count < cert_max ? c.count++ : c.oldest;
-  if (res == c.oldest && c.count == cert_max)
-    c.oldest = (c.oldest + 1) % cert_max;
-  c.keys[res] = keys;
-  return res;
+  if (c.count < cert_max)
+    c.keys[c.count++] = keys;
+  else
+    {
+      c.keys[c.oldest] = keys;
+      c.oldest = (c.oldest + 1) % cert_max;
+    }
 }
 
 // A certificate for block B out of the first N ranked keys of Q, which
 // make every base fail: without the keys, from the least ranked, that it
-// does not need.  The keys before the one considered are all still kept,
-// so that the bases their slots make fail are a prefix union.
+// does not need.
 uint64_t
 cert_shorten (size_t b, search_keys const &q, size_t n)
 {
   base_number first = base_number (b * 64) - base_offset;
-  uint64_t slots[64];
-  uint64_t before[65];
-  before[0] = used_bases[b];
-  for (size_t k = 0; k < n; ++k)
+  uint64_t kept = n == 64 ? ~uint64_t (0) : (uint64_t (1) << n) - 1;
+  for (size_t drop = n; drop-- > 0;)
     {
-      slots[k] = bits_from (used_slots, size_t (first + q.keys[k]));
-      before[k + 1] = before[k] | slots[k];
+      uint64_t busy = used_bases[b];
+      for (size_t k = 0; k < n; ++k)
+        if (kept >> k & 1 && k != drop)
+          busy |= bits_from (used_slots, size_t (first + q.keys[k]));
+      if (busy == ~uint64_t (0))
+        kept &= ~(uint64_t (1) << drop);
     }
   uint64_t res = 0;
-  uint64_t after = 0;
-  for (size_t drop = n; drop-- > 0;)
-    if ((before[drop] | after) != ~uint64_t (0))
-      {
-        after |= slots[drop];
-        res |= uint64_t (1) << token_rank[q.keys[drop]];
-      }
+  for (size_t k = 0; k < n; ++k)
+    if (kept >> k & 1)
+      res |= uint64_t (1) << token_rank[q.keys[k]];
   return res;
 }
 
 // The bases of block B that fail for Q, as bits.  When they all do
-// through ranked keys, *CERT is the index of a certificate within them
-// that the block now has, else -1.
+// through ranked keys, *CERT is a certificate within them that the block
+// now has, and *CERTIFIED is true.
 uint64_t
-block_busy (size_t b, search_keys const &q, int *cert)
+block_busy (size_t b, search_keys const &q, uint64_t *cert, bool *certified)
 {
   uint64_t busy = used_bases[b];
   base_number first = base_number (b * 64) - base_offset;
-  *cert = -1;
+  *certified = false;
   for (size_t k = 0; k < q.keys.size () && busy != ~uint64_t (0); ++k)
     {
       busy |= bits_from (used_slots, size_t (first + q.keys[k]));
       if (busy == ~uint64_t (0) && k < q.nranked)
         {
-          *cert = cert_add (cert_blocks[b], cert_shorten (b, q, k + 1));
-          cert_blocks[b].ends[*cert] = uint32_t (b + 1);
+          *cert = cert_shorten (b, q, k + 1);
+          cert_add (cert_blocks[b], *cert);
+          *certified = true;
         }
     }
   return busy;
@@ -693,18 +690,14 @@ first_fit_in_blocks (base_number res, base_number last,
   // 4096 blocks, and whether every block of it so far had one.
   uint64_t union1 = 0, union2 = 0;
   bool all1 = false, all2 = false;
-  // The block and certificate from which the blocks walked since have
-  // certificates within it, or SIZE_MAX.
-  size_t chain = SIZE_MAX;
-  int chain_cert = 0;
   while (inside (1))
     {
+      uint64_t cert = 0;
       if (b % 4096 == 0)
         {
           union2 = 0, all2 = true;
-          if (inside (4096) && cert_find (cert_groups2[b / 4096], q.ranks) >= 0)
+          if (inside (4096) && cert_find (cert_groups2[b / 4096], q, &cert))
             {
-              chain = SIZE_MAX;
               b += 4096;
               continue;
             }
@@ -712,47 +705,26 @@ first_fit_in_blocks (base_number res, base_number last,
       if (b % 64 == 0)
         {
           union1 = 0, all1 = true;
-          int j = inside (64) ? cert_find (cert_groups[b / 64], q.ranks) : -1;
-          if (j >= 0)
+          if (inside (64) && cert_find (cert_groups[b / 64], q, &cert))
             {
-              chain = SIZE_MAX;
-              union2 |= cert_groups[b / 64].keys[j];
+              union2 |= cert;
               b += 64;
               if (b % 4096 == 0 && all2)
                 cert_add (cert_groups2[(b - 1) / 4096], union2);
               continue;
             }
         }
-      certs &block = cert_blocks[b];
-      int j = chain == SIZE_MAX
-                ? -1
-                : cert_find (block, cert_blocks[chain].keys[chain_cert]);
-      if (j >= 0)
+      bool certified = cert_find (cert_blocks[b], q, &cert);
+      if (!certified)
         {
-          uint32_t &end = cert_blocks[chain].ends[chain_cert];
-          end = std::max (end, block.ends[j]);
+          uint64_t busy = block_busy (b, q, &cert, &certified);
+          if (busy != ~uint64_t (0))
+            return base_number (b * 64) - base_offset
+                   + __builtin_ctzll (~busy) - res;
         }
-      else
-        {
-          j = cert_find (block, q.ranks);
-          if (j < 0)
-            {
-              uint64_t busy = block_busy (b, q, &j);
-              if (busy != ~uint64_t (0))
-                return base_number (b * 64) - base_offset
-                       + __builtin_ctzll (~busy) - res;
-            }
-          chain = j < 0 ? SIZE_MAX : b;
-          chain_cert = j;
-        }
-      all1 &= j >= 0;
-      if (j >= 0)
-        {
-          union1 |= block.keys[j];
-          b = std::min (size_t (block.ends[j]), (b / 64 + 1) * 64);
-        }
-      else
-        ++b;
+      union1 |= cert;
+      all1 &= certified;
+      ++b;
       if (b % 64 == 0)
         {
           if (all1)
