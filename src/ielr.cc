@@ -36,6 +36,8 @@ struct state_list
   bitset *lookaheads;
   // The node of the LR(0) state whose kernel this state shares.
   state_list *lr0Isocore;
+  // The annotations of that LR(0) state (IELR(1)), or null.
+  AnnotationList const *annotations;
   // The ring of the isocores of one LR(0) state, both ways.
   state_list *nextIsocore;
   state_list *prevIsocore;
@@ -129,43 +131,68 @@ ielr_compute_ritem_sees_lookahead_set ()
   return res;
 }
 
+// The goto from state S on the nonterminal SYM, looked up first just
+// after *HINT, the goto of SYM that the previous lookup found: walks over
+// the gotos of one nonterminal in ascending source state find each at
+// once.
+goto_number
+map_goto_after (state_number s, symbol_number sym, goto_number *hint)
+{
+  goto_number end = goto_map[sym - ntokens + 1];
+  goto_number g = *hint;
+  if (!(g < end && from_state[g] == s))
+    g = g + 1 < end && from_state[g + 1] == s ? g + 1 : map_goto (s, sym);
+  return *hint = g;
+}
+
 // Between two gotos from one state: the goto on B follows the goto on A
-// for every rule A: B followed by nullable nonterminals.  *EDGESP is the
-// transposed relation (row j lists the gotos that flow into goto j) and
-// *EDGE_COUNTSP the length of each row.
+// for every rule A: B followed by nullable nonterminals.  *EDGES becomes
+// the transposed relation: row j lists the gotos that flow into goto j.
 void
 ielr_compute_internal_follow_edges (bitset ritem_sees_lookahead_set,
-                                    relation *edgesp, int **edge_countsp)
+                                    relation_packed *edges)
 {
-  *edgesp = XNMALLOC<relation_nodes> (ngotos);
-  *edge_countsp = XCALLOC<int> (ngotos);
-  std::vector<relation_node> edges;
-  for (goto_number i = 0; i < ngotos; ++i)
+  edges->start.assign (1, 0);
+  edges->start.reserve (size_t (ngotos) + 1);
+  edges->targets.clear ();
+  // Where the last lookup on each nonterminal ended.
+  std::vector<goto_number> hints (goto_map, goto_map + nvars);
+  std::vector<symbol_number> firsts;
+  for (symbol_number v = 0; v < nvars; ++v)
     {
-      symbol_number A = states[to_state[i]]->accessing_symbol;
-      edges.clear ();
-      for (rule **rulep = derives[A - ntokens]; *rulep; ++rulep)
+      // The nonterminals B of the rules A: B... that make edges.
+      firsts.clear ();
+      for (rule **rulep = derives[v]; *rulep; ++rulep)
         if (bitset_test (ritem_sees_lookahead_set,
                          bitset_bindex ((*rulep)->rhs - ritem)))
-          {
-            goto_number j = map_goto (from_state[i], (*rulep)->rhs[0]);
-            if (i != j)
-              edges.push_back (relation_node (j));
-          }
-      // The gotos J all leave the source state of I: a row sorted and
-      // without repeats, as a set over the gotos would give, costs only
-      // the rules of A.
-      std::sort (edges.begin (), edges.end ());
-      edges.erase (std::unique (edges.begin (), edges.end ()), edges.end ());
-      for (relation_node j : edges)
-        ++(*edge_countsp)[j];
-      (*edgesp)[i] = relation_row (edges);
+          firsts.push_back (item_number_as_symbol_number ((*rulep)->rhs[0]));
+      for (goto_number i = goto_map[v]; i < goto_map[v + 1]; ++i)
+        {
+          size_t row = edges->targets.size ();
+          for (symbol_number B : firsts)
+            {
+              goto_number j
+                = map_goto_after (from_state[i], B, &hints[B - ntokens]);
+              if (i != j)
+                edges->targets.push_back (relation_node (j));
+            }
+          // The gotos J all leave the source state of I: a row sorted and
+          // without repeats, as a set over the gotos would give, costs only
+          // the rules of A.
+          auto first = edges->targets.begin () + std::ptrdiff_t (row);
+          std::sort (first, edges->targets.end ());
+          edges->targets.erase (std::unique (first, edges->targets.end ()),
+                                edges->targets.end ());
+          if (edges->targets.size () >= UINT_MAX)
+            xalloc_die ();
+          edges->start.push_back (unsigned (edges->targets.size ()));
+        }
     }
-  relation_transpose (edgesp, ngotos);
+  relation_packed_transpose (edges);
   if (trace_ielr_p ())
     {
       fputs ("internal_follow_edges:\n", stderr);
-      relation_print (*edgesp, ngotos, stderr);
+      relation_packed_print (*edges, stderr);
     }
 }
 
@@ -202,19 +229,9 @@ goto_sets_set (goto_sets *sets, goto_number i, bitset_bindex k)
 // Propagate the sets along EDGES (a relation over the gotos), then make
 // the rows.
 void
-goto_sets_digraph (goto_sets *sets, relation edges)
+goto_sets_digraph (goto_sets *sets, relation_packed const &edges)
 {
-  relation_packed packed;
-  packed.start.reserve (size_t (ngotos) + 1);
-  packed.start.push_back (0);
-  for (goto_number i = 0; i < ngotos; ++i)
-    {
-      if (edges[i])
-        for (relation_nodes e = edges[i]; *e != RELATION_END; ++e)
-          packed.targets.push_back (*e);
-      packed.start.push_back (unsigned (packed.targets.size ()));
-    }
-  relation_digraph_shared (packed, &sets->store, sets->of.data ());
+  relation_digraph_shared (edges, &sets->store, sets->of.data ());
   sets->empty = bitset_create (sets->store.n_bits, sets->store.attr);
   sets->rows = XNMALLOC<bitset> (size_t (ngotos) + 1);
   for (goto_number i = 0; i < ngotos; ++i)
@@ -238,7 +255,7 @@ goto_sets_free (goto_sets *sets)
 // in its follow set.
 void
 ielr_compute_follow_kernel_items (bitset ritem_sees_lookahead_set,
-                                  relation internal_follow_edges,
+                                  relation_packed const &internal_follow_edges,
                                   goto_sets *follow_kernel_items)
 {
   goto_sets_init (follow_kernel_items, max_kernel_size ());
@@ -261,19 +278,27 @@ ielr_compute_follow_kernel_items (bitset ritem_sees_lookahead_set,
 
 // Per goto, the tokens that follow it whatever its source state's kernel
 // look-aheads: what its target shifts, directly or after nullable
-// nonterminals, and what flows in over the internal follow edges.  The
-// reads edges are appended to the rows of *EDGESP.  The gotos into one
-// state start from one record of its shifts.
+// nonterminals, and what flows in over the internal follow edges.  *EDGES
+// becomes the combined relation: each row of the internal follow edges
+// followed by the reads edges of its goto.  The gotos into one state start
+// from one record of its shifts.
 void
-ielr_compute_always_follows (relation *edgesp, int const edge_counts[],
+ielr_compute_always_follows (relation_packed *edges,
                              goto_sets *always_follows)
 {
   goto_sets_init (always_follows, ntokens);
   std::vector<relation_set> shifts (nstates, RELATION_SET_NONE);
   std::vector<bool> shifts_done (nstates, false);
-  std::vector<relation_node> edges;
+  relation_packed combined;
+  combined.start.reserve (size_t (ngotos) + 1);
+  combined.start.push_back (0);
+  combined.targets.reserve (edges->targets.size ());
   for (goto_number i = 0; i < ngotos; ++i)
     {
+      combined.targets.insert (
+        combined.targets.end (),
+        edges->targets.begin () + std::ptrdiff_t (edges->start[i]),
+        edges->targets.begin () + std::ptrdiff_t (edges->start[i + 1]));
       transitions const *trans = states[to_state[i]]->transitions;
       int j = 0;
       for (; j < trans->num && (TRANSITION_IS_DISABLED (trans, j)
@@ -290,28 +315,24 @@ ielr_compute_always_follows (relation *edgesp, int const edge_counts[],
       shifts_done[to_state[i]] = true;
       always_follows->of[i] = shifts[to_state[i]];
       relation_sets_hold (&always_follows->store, always_follows->of[i]);
-      edges.clear ();
       for (; j < trans->num; ++j)
         {
           symbol_number C = TRANSITION_SYMBOL (trans, j);
           if (nullable[C - ntokens])
-            edges.push_back (map_goto (to_state[i], C));
+            combined.targets.push_back (map_goto (to_state[i], C));
         }
-      if (edges.empty ())
-        continue;
-      size_t n = size_t (edge_counts[i]);
-      relation_nodes row = XNREALLOC ((*edgesp)[i], n + edges.size () + 1);
-      std::copy (edges.begin (), edges.end (), row + n);
-      row[n + edges.size ()] = RELATION_END;
-      (*edgesp)[i] = row;
+      if (combined.targets.size () >= UINT_MAX)
+        xalloc_die ();
+      combined.start.push_back (unsigned (combined.targets.size ()));
     }
   for (relation_set r : shifts)
     relation_sets_release (&always_follows->store, r);
-  goto_sets_digraph (always_follows, *edgesp);
+  *edges = std::move (combined);
+  goto_sets_digraph (always_follows, *edges);
   if (trace_ielr_p ())
     {
       fputs ("always follow edges:\n", stderr);
-      relation_print (*edgesp, ngotos, stderr);
+      relation_packed_print (*edges, stderr);
       fputs ("always_follows:\n", stderr);
       debug_bitsetv (always_follows->rows);
     }
@@ -350,15 +371,12 @@ ielr_compute_auxiliary_tables (goto_sets *follow_kernel_items,
                                state ****predecessorsp)
 {
   bitset ritem_sees_lookahead_set = ielr_compute_ritem_sees_lookahead_set ();
-  relation edges;
-  int *edge_counts;
-  ielr_compute_internal_follow_edges (ritem_sees_lookahead_set, &edges,
-                                      &edge_counts);
+  relation_packed edges;
+  ielr_compute_internal_follow_edges (ritem_sees_lookahead_set, &edges);
   ielr_compute_follow_kernel_items (ritem_sees_lookahead_set, edges,
                                     follow_kernel_items);
-  ielr_compute_always_follows (&edges, edge_counts, always_follows);
-  relation_free (edges, ngotos);
-  free (edge_counts);
+  ielr_compute_always_follows (&edges, always_follows);
+  edges = {};
   bitset_free (ritem_sees_lookahead_set);
   if (predecessorsp)
     *predecessorsp = ielr_compute_predecessors ();
@@ -737,6 +755,7 @@ isocore_new (state *t, state_list *ring_last, bitsetv lookaheads,
           }
     }
   res->lr0Isocore = t->state_list->lr0Isocore;
+  res->annotations = t->state_list->annotations;
   res->nextIsocore = t->state_list;
   res->prevIsocore = ring_last;
   ring_last->nextIsocore = res;
@@ -754,9 +773,7 @@ ielr_merge_or_create (AnnotationList **annotation_lists, state *t,
 {
   state_list *lr0_isocore = t->state_list->lr0Isocore;
   size_t nitems = lr0_isocore->state->nitems;
-  AnnotationList const *annotations
-    = annotation_lists ? annotation_lists[lr0_isocore->state->number]
-                       : nullptr;
+  AnnotationList const *annotations = lr0_isocore->annotations;
   AnnotationIndex ai = 0;
   for (AnnotationList const *a = annotations; a; a = a->next, ++ai)
     work1[ai] = AnnotationList__computeDominantContribution (a, nitems,
@@ -847,9 +864,8 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
         }
       int i = top.i++;
       state *succ = trans->states[i];
-      AnnotationList__computeLookaheadFilter (
-        annotation_lists[succ->state_list->lr0Isocore->state->number],
-        succ->nitems, work2);
+      AnnotationList__computeLookaheadFilter (succ->state_list->annotations,
+                                              succ->nitems, work2);
       ielr_compute_lookaheads (follow_kernel_items, always_follows, iso, succ,
                                work2, lookaheads);
       if (state_list *next = ielr_merge_or_create (annotation_lists, succ,
@@ -860,9 +876,10 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
 }
 
 // The work list of the LR(0) states, each its own LR(0) isocore and
-// ring; *LASTP is its last node.
+// ring, with its ANNOTATION_LISTS entry when there are any; *LASTP is its
+// last node.
 state_list *
-state_lists_new (state_list **lastp)
+state_lists_new (AnnotationList **annotation_lists, state_list **lastp)
 {
   state_list *first = nullptr;
   state_list **tail = &first;
@@ -874,6 +891,7 @@ state_lists_new (state_list **lastp)
       node->recomputedAsSuccessor = false;
       node->lookaheads = nullptr;
       node->lr0Isocore = node;
+      node->annotations = annotation_lists ? annotation_lists[i] : nullptr;
       node->nextIsocore = node;
       node->prevIsocore = node;
       states[i]->state_list = node;
@@ -965,22 +983,19 @@ split_walk (bitsetv follow_kernel_items, bitsetv always_follows,
       for (int i = 0; i < s->transitions->num; ++i)
         {
           state *t = s->transitions->states[i];
-          AnnotationList const *annotations
-            = annotation_lists
-                ? annotation_lists[t->state_list->lr0Isocore->state->number]
-                : nullptr;
+          AnnotationList const *annotations = t->state_list->annotations;
           if (annotation_lists && !annotations)
-            // The filter would be empty: T inherits nothing.
-            for (size_t k = 0; k < t->nitems; ++k)
-              bitset_zero (lookaheads[k]);
-          else
             {
-              if (annotation_lists)
-                AnnotationList__computeLookaheadFilter (
-                  annotations, t->nitems, lookahead_filter);
-              ielr_compute_lookaheads (follow_kernel_items, always_follows,
-                                       node, t, lookahead_filter, lookaheads);
+              // The filter would be empty: T inherits nothing, has no
+              // isocore but itself, and keeps the transition.
+              t->state_list->recomputedAsSuccessor = true;
+              continue;
             }
+          if (annotation_lists)
+            AnnotationList__computeLookaheadFilter (annotations, t->nitems,
+                                                    lookahead_filter);
+          ielr_compute_lookaheads (follow_kernel_items, always_follows, node,
+                                   t, lookahead_filter, lookaheads);
           ielr_compute_state (follow_kernel_items, always_follows,
                               annotation_lists, t, lookaheads, &last_state,
                               work.data (), lookahead_filter,
@@ -1004,7 +1019,7 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
                    AnnotationIndex max_annotations)
 {
   state_list *last_state = nullptr;
-  state_list *first_state = state_lists_new (&last_state);
+  state_list *first_state = state_lists_new (annotation_lists, &last_state);
   split_walk (follow_kernel_items, always_follows, annotation_lists,
               max_annotations, first_state, last_state);
   states = XNREALLOC (states, size_t (nstates));
