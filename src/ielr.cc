@@ -1042,6 +1042,11 @@ struct ielr_tables
   AnnotationList **annotation_lists = nullptr;
   struct obstack annotations_obstack;
   AnnotationIndex max_annotations = 0;
+  // IELR(1): the LALR(1) sets of phase 0 are kept for phase 4, which
+  // takes them as they are when the split made no new state: LALR(1) on
+  // the same automaton would compute them again.  Not under the "sets"
+  // trace, which shows that computation.
+  bool lalr_kept = false;
 };
 
 // Phase 0: the LALR(1) look-aheads, which IELR(1) annotates, or only the
@@ -1067,7 +1072,8 @@ ielr_phase1 (LrType lr_type, ielr_tables *t)
   timevar_pop (TV_IELR_PHASE1);
 }
 
-// Phase 2: the annotations, after which the LALR(1) sets are dropped.
+// Phase 2: the annotations, after which the LALR(1) sets are dropped
+// unless they are kept.
 void
 ielr_phase2 (LrType lr_type, ielr_tables *t)
 {
@@ -1084,8 +1090,12 @@ ielr_phase2 (LrType lr_type, ielr_tables *t)
         free (t->predecessors[i]);
       free (t->predecessors);
       t->predecessors = nullptr;
-      lalr_goto_follows_free ();
-      lalr_free ();
+      t->lalr_kept = !(trace_flag & trace_sets);
+      if (!t->lalr_kept)
+        {
+          lalr_goto_follows_free ();
+          lalr_free ();
+        }
     }
   timevar_pop (TV_IELR_PHASE2);
 }
@@ -1107,15 +1117,27 @@ ielr_phase3 (ielr_tables *t)
   free (t->annotation_lists);
   goto_sets_free (&t->follow_kernel_items);
   goto_sets_free (&t->always_follows);
+  if (t->lalr_kept && nstates != nstates_lr0)
+    {
+      t->lalr_kept = false;
+      lalr_goto_follows_free ();
+      lalr_free ();
+    }
   timevar_pop (TV_IELR_PHASE3);
 }
 
 // Phase 4: the goto maps of the split automaton, and for IELR(1) its
-// LALR(1) look-ahead sets.
+// LALR(1) look-ahead sets, which may be those kept from phase 0.
 void
-ielr_phase4 (LrType lr_type)
+ielr_phase4 (LrType lr_type, ielr_tables const *t)
 {
   timevar_push (TV_IELR_PHASE4);
+  if (t->lalr_kept)
+    {
+      lalr_goto_follows_free ();
+      timevar_pop (TV_IELR_PHASE4);
+      return;
+    }
   lalr_goto_maps_free ();
   if (lr_type == LR_TYPE__CANONICAL_LR)
     set_goto_map ();
@@ -1161,5 +1183,5 @@ ielr ()
   ielr_phase1 (lr_type, &tables);
   ielr_phase2 (lr_type, &tables);
   ielr_phase3 (&tables);
-  ielr_phase4 (lr_type);
+  ielr_phase4 (lr_type, &tables);
 }
