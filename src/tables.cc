@@ -5,7 +5,13 @@
 #include "tables.hh"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,6 +34,8 @@ int conflict_list_cnt = 0;
 base_number base_ninf = 0;
 base_number table_ninf = 0;
 int high = 0;
+int tables_search_workers = -1;
+int tables_search_alone = 1024;
 
 namespace
 {
@@ -669,10 +677,255 @@ block_busy (size_t b, search_keys const &q, uint64_t *cert, bool *certified)
   return busy;
 }
 
+// The certificates that a group of 4096 blocks collects from its groups of
+// 64 blocks during one search: their union, and how many of them were
+// certified (negative when one was not).
+struct group2_tally
+{
+  std::atomic<int> certified{0};
+  std::atomic<uint64_t> keys{0};
+};
+
+// The groups of 64 blocks of a long search, shared out between threads.
+// Each group is searched by one thread, which alone reads and writes the
+// certificates of its blocks and of the group; a group of 4096 blocks
+// gets its certificate from the thread that completes its tally.  The
+// slot and base bit maps do not change while the threads search, and
+// claiming the groups in order makes the lowest fit found, once every
+// claimed group is done, the first fit.
+struct group_search
+{
+  search_keys const *q = nullptr;
+  // Groups of 64 blocks from next to end are still to be claimed.
+  size_t next = 0;
+  size_t end = 0;
+  size_t first_group2 = 0;
+  std::vector<group2_tally> tallies;
+  std::atomic<base_number> best{BASE_MAXIMUM};
+  // The next stripe to claim, counted from the stripe of the first group.
+  std::atomic<size_t> stripe{0};
+};
+
+// Groups of 64 blocks are claimed a stripe at a time, which never spans
+// two groups of 4096 blocks.
+constexpr size_t stripe_groups = 8;
+
+// Whether group G of 64 blocks can hold a base below the best fit found.
+bool
+group_wanted (group_search const &gs, size_t g)
+{
+  return base_number (g * 64 * 64) - base_offset
+         <= gs.best.load (std::memory_order_relaxed);
+}
+
+// N groups of 64 blocks of the group of 4096 blocks G2 were certified
+// within KEYS, or one was not (N negative).
+void
+group2_count (group_search &gs, size_t g2, int n, uint64_t keys)
+{
+  group2_tally &t = gs.tallies[g2 - gs.first_group2];
+  t.keys.fetch_or (keys, std::memory_order_relaxed);
+  if (t.certified.fetch_add (n, std::memory_order_acq_rel) + n == 64)
+    cert_add (cert_groups2[g2], t.keys.load (std::memory_order_acquire));
+}
+
+// Search group G of 64 blocks for GS: whether it is certified, within
+// the keys added to *KEYS.
+bool
+group_search_one (group_search &gs, size_t g, uint64_t *keys)
+{
+  search_keys const &q = *gs.q;
+  uint64_t cert = 0;
+  if (cert_find (cert_groups[g], q, &cert))
+    {
+      *keys |= cert;
+      return true;
+    }
+  uint64_t union1 = 0;
+  bool all1 = true;
+  for (size_t b = g * 64; b < g * 64 + 64; ++b)
+    {
+      bool certified = cert_find (cert_blocks[b], q, &cert);
+      if (!certified)
+        {
+          uint64_t busy = block_busy (b, q, &cert, &certified);
+          if (busy != ~uint64_t (0))
+            {
+              base_number fit = base_number (b * 64) - base_offset
+                                + __builtin_ctzll (~busy);
+              base_number best = gs.best.load (std::memory_order_relaxed);
+              while (fit < best && !gs.best.compare_exchange_weak (best, fit))
+                continue;
+              return false;
+            }
+        }
+      union1 |= cert;
+      all1 &= certified;
+    }
+  if (all1)
+    cert_add (cert_groups[g], union1);
+  *keys |= union1;
+  return all1;
+}
+
+// Search the stripes of groups that GS hands out, skipping the groups of
+// 4096 blocks that a certificate covers.
+void
+group_search_work (group_search &gs)
+{
+  size_t first = gs.next / stripe_groups;
+  for (;;)
+    {
+      size_t s = first + gs.stripe.fetch_add (1, std::memory_order_relaxed);
+      size_t g = std::max (s * stripe_groups, gs.next);
+      size_t end = std::min ((s + 1) * stripe_groups, gs.end);
+      if (g >= end || !group_wanted (gs, g))
+        return;
+      uint64_t cert;
+      if ((g / 64 + 1) * 64 <= gs.end
+          && cert_find (cert_groups2[g / 64], *gs.q, &cert))
+        continue;
+      uint64_t keys = 0;
+      int certified = 0;
+      size_t from = g;
+      for (; g < end && group_wanted (gs, g); ++g)
+        certified += group_search_one (gs, g, &keys) ? 1 : -64;
+      if (g > from)
+        group2_count (gs, from / 64, certified, keys);
+    }
+}
+
+// Threads that join the coordinator on long searches.  Between searches
+// they wait a little while awake, since searches come close together, and
+// then sleep; the coordinator hands out one search at a time, works on it
+// too and waits until every thread is done with it.
+struct search_pool
+{
+  std::vector<std::thread> threads;
+  std::mutex m;
+  std::condition_variable wake;
+  int sleepers = 0;
+  group_search *job = nullptr;
+  std::atomic<unsigned> generation{0};
+  std::atomic<int> running{0};
+  std::atomic<bool> quit{false};
+
+  explicit search_pool (int n)
+  {
+    for (int i = 0; i < n; ++i)
+      threads.emplace_back ([this] { serve (); });
+  }
+
+  ~search_pool ()
+  {
+    {
+      std::lock_guard<std::mutex> lock (m);
+      quit.store (true);
+    }
+    wake.notify_all ();
+    for (std::thread &t : threads)
+      t.join ();
+  }
+
+  // Whether a search after SEEN has come, or the pool is closing.
+  bool called (unsigned seen) const
+  {
+    return generation.load (std::memory_order_acquire) != seen
+           || quit.load (std::memory_order_acquire);
+  }
+
+  void serve ()
+  {
+    unsigned seen = 0;
+    for (;;)
+      {
+        auto until = std::chrono::steady_clock::now ()
+                     + std::chrono::microseconds (200);
+        for (unsigned spin = 1; !called (seen); ++spin)
+          if (spin % 64 == 0)
+            {
+              if (std::chrono::steady_clock::now () < until)
+                std::this_thread::yield ();
+              else
+                {
+                  std::unique_lock<std::mutex> lock (m);
+                  ++sleepers;
+                  wake.wait (lock, [&] { return called (seen); });
+                  --sleepers;
+                }
+            }
+        if (quit.load ())
+          return;
+        seen = generation.load (std::memory_order_acquire);
+        group_search_work (*job);
+        running.fetch_sub (1, std::memory_order_acq_rel);
+      }
+  }
+
+  void run (group_search &gs)
+  {
+    job = &gs;
+    running.store (int (threads.size ()), std::memory_order_relaxed);
+    generation.fetch_add (1, std::memory_order_acq_rel);
+    {
+      std::lock_guard<std::mutex> lock (m);
+      if (sleepers)
+        wake.notify_all ();
+    }
+    group_search_work (gs);
+    // A thread that the system has put aside gets the processor back.
+    for (unsigned spin = 1; running.load (std::memory_order_acquire) != 0;
+         ++spin)
+      if (spin % 64 == 0)
+        std::this_thread::yield ();
+  }
+};
+
+std::unique_ptr<search_pool> pool;
+
+// The number of threads besides the coordinator for long searches.
+int search_helpers = 0;
+
+// The first fit of Q in the groups of 64 blocks from G to END, the first of
+// them being in a group of 4096 blocks whose earlier blocks were all
+// certified within UNION2 when ALL2; BASE_MAXIMUM when there is none.
+base_number
+first_fit_in_groups (search_keys const &q, size_t g, size_t end,
+                     uint64_t union2, bool all2)
+{
+  static group_search gs;
+  gs.q = &q;
+  gs.next = g;
+  gs.end = end;
+  gs.first_group2 = g / 64;
+  size_t ntallies = (end + 63) / 64 - g / 64;
+  if (gs.tallies.size () < ntallies)
+    gs.tallies = std::vector<group2_tally> (ntallies);
+  for (size_t i = 0; i < ntallies; ++i)
+    {
+      gs.tallies[i].certified.store (0, std::memory_order_relaxed);
+      gs.tallies[i].keys.store (0, std::memory_order_relaxed);
+    }
+  if (g % 64)
+    {
+      gs.tallies[0].certified.store (all2 ? int (g % 64) : INT_MIN / 2,
+                                     std::memory_order_relaxed);
+      gs.tallies[0].keys.store (union2, std::memory_order_relaxed);
+    }
+  gs.best.store (BASE_MAXIMUM, std::memory_order_relaxed);
+  gs.stripe.store (0, std::memory_order_relaxed);
+  if (!pool)
+    pool.reset (new search_pool (search_helpers));
+  pool->run (gs);
+  return gs.best.load (std::memory_order_relaxed);
+}
+
 // The first base from RES at which the vector of Q, whose last key is
 // LAST, fits, while the slots of the 64 bases of a block lie inside the
 // table; else the base from which the search must go on, in *NEXT, and -1.
-// The first 64 bases are tried at once from RES, then whole blocks.
+// The first 64 bases are tried at once from RES, then whole blocks; a
+// search that has walked tables_search_alone blocks alone shares the
+// groups of 64 blocks that lie inside the table out to other threads.
 int
 first_fit_in_blocks (base_number res, base_number last,
                      std::vector<base_number> const &from,
@@ -690,9 +943,28 @@ first_fit_in_blocks (base_number res, base_number last,
   // 4096 blocks, and whether every block of it so far had one.
   uint64_t union1 = 0, union2 = 0;
   bool all1 = false, all2 = false;
+  int alone = 0;
   while (inside (1))
     {
       uint64_t cert = 0;
+      if (b % 64 == 0 && alone >= tables_search_alone
+          && search_helpers > 0)
+        {
+          // The groups of 64 blocks that lie wholly inside.
+          size_t end = (size_t (table_size - last + base_offset) - 1) / 64 / 64;
+          if (b / 64 < end)
+            {
+              base_number fit = first_fit_in_groups (q, b / 64, end,
+                                                     union2, all2);
+              if (fit != BASE_MAXIMUM)
+                return fit - res;
+              b = end * 64;
+              all2 = false;
+              alone = 0;
+              continue;
+            }
+        }
+      ++alone;
       if (b % 4096 == 0)
         {
           union2 = 0, all2 = true;
@@ -829,6 +1101,10 @@ pack_table ()
   cert_groups2.clear ();
   used_bits_resize (table_size);
   token_ranks_compute ();
+  search_helpers = tables_search_workers >= 0
+                     ? tables_search_workers
+                     : std::min (int (std::thread::hardware_concurrency ()), 8);
+  search_helpers = std::max (search_helpers, 1) - 1;
   lowzero = 0;
   high = 0;
 
@@ -852,6 +1128,7 @@ pack_table ()
   std::vector<base_number> ().swap (query.keys);
   shareable_rows.clear ();
   last_bases.clear ();
+  pool.reset ();
 }
 
 void

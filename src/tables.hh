@@ -55,6 +55,12 @@ extern int high;
 // lr.default-reduction; for a deterministic parser sets the rules' `useful'
 // flags to whether some action reduces them.
 void tables_generate ();
+// How a long search for a base is shared between threads: the number of
+// threads (below 0: one per processor, at most 8; 0 or 1: the caller
+// alone), and the number of blocks of 64 bases a search walks alone before
+// others join it.
+extern int tables_search_workers;
+extern int tables_search_alone;
 void tables_free ();
 
 #endif

@@ -482,38 +482,86 @@ TEST_F (LalrTest, TableGrowsByDoubling)
   check_tables (false);
 }
 
-// Canonical LR(1) copies the states of a layered expression grammar for
-// every context (here the optional clauses that can follow), with rows
-// that share most of their tokens: tables of thousands of slots, where
-// the search skips blocks and groups of blocks, give the bases of plain
-// first fit.
-TEST_F (LalrTest, CanonicalTablesAreFirstFit)
+// A layered expression grammar used after STATEMENTS keywords, each
+// followed by its own choice of CLAUSES optional clauses.  Canonical LR(1)
+// copies the expression states for every context (the clauses that can
+// follow), with rows that share most of their tokens.
+std::string
+clause_grammar (int statements, int clauses)
 {
-  std::string tokens, statements;
-  for (int i = 0; i < 24; ++i)
+  std::string tokens, rules, options;
+  for (int i = 0; i < statements; ++i)
     {
       std::string k = " K" + std::to_string (i);
       tokens += k;
-      statements += (i ? " |" : "") + k + " e";
-      for (int c = 0; c < 5; ++c)
+      rules += (i ? " |" : "") + k + " e";
+      for (int c = 0; c < clauses; ++c)
         if ((i + 1) >> c & 1)
-          statements += " o" + std::to_string (c);
-      statements += " ';'";
+          rules += " o" + std::to_string (c);
+      rules += " ';'";
     }
-  lr_type = "canonical-lr";
-  default_reduction = "accepting";
-  run ("%token" + tokens + " C0 C1 C2 C3 C4 ID NUM %% p: %empty | p s; s:"
-         + statements
-         + "; o0: %empty | C0 e; o1: %empty | C1 e; o2: %empty | C2 e;"
-           " o3: %empty | C3 e; o4: %empty | C4 e;"
-           " e: e '|' c | c; c: c '&' n | n; n: '!' n | r;"
+  for (int c = 0; c < clauses; ++c)
+    {
+      std::string n = std::to_string (c);
+      tokens += " C" + n;
+      options += " o" + n + ": %empty | C" + n + " e;";
+    }
+  return "%token" + tokens + " ID NUM %% p: %empty | p s; s:" + rules + ";"
+         + options
+         + " e: e '|' c | c; c: c '&' n | n; n: '!' n | r;"
            " r: r '<' a | r '=' a | a; a: a '+' m | a '-' m | m;"
            " m: m '*' u | m '/' u | u; u: '-' u | q;"
-           " q: q '[' e ']' | q '(' e ')' | ID | NUM | '(' e ')';",
-       phase_tables);
-  EXPECT_GT (nstates, 1000);
-  EXPECT_GT (high, 2 * 4096);
-  EXPECT_EQ (first_fit_bases (),
-             std::vector<base_number> (base, base + nvectors));
+           " q: q '[' e ']' | q '(' e ')' | ID | NUM | '(' e ')';";
+}
+
+// Tables of thousands of slots, where the search skips blocks and groups
+// of blocks, give the bases of plain first fit, whether each search runs
+// alone or is shared between threads from its start.
+TEST_F (LalrTest, CanonicalTablesAreFirstFit)
+{
+  lr_type = "canonical-lr";
+  default_reduction = "accepting";
+  for (int workers : {1, 4})
+    {
+      SCOPED_TRACE (workers);
+      test_support::run_release ();
+      test_support::run_setup ();
+      current_file = grammar_file;
+      tables_search_workers = workers;
+      tables_search_alone = 0;
+      run (clause_grammar (24, 5), phase_tables);
+      tables_search_workers = -1;
+      tables_search_alone = 1024;
+      EXPECT_GT (nstates, 1000);
+      EXPECT_GT (high, 2 * 4096);
+      EXPECT_EQ (first_fit_bases (),
+                 std::vector<base_number> (base, base + nvectors));
+    }
+}
+
+// Searches shared between threads, on a table past a group of 4096
+// blocks, whose certificates they make and use, give the tables of the
+// searches run alone.
+TEST_F (LalrTest, SharedSearchesGiveTheTablesOfSearchesAlone)
+{
+  lr_type = "canonical-lr";
+  default_reduction = "accepting";
+  std::vector<std::vector<base_number>> tables[2];
+  for (int workers : {1, 4})
+    {
+      test_support::run_release ();
+      test_support::run_setup ();
+      current_file = grammar_file;
+      tables_search_workers = workers;
+      tables_search_alone = 0;
+      run (clause_grammar (400, 9), phase_tables);
+      tables_search_workers = -1;
+      tables_search_alone = 1024;
+      EXPECT_GT (high, 4096 * 64);
+      tables[workers > 1].push_back ({base, base + nvectors});
+      tables[workers > 1].push_back ({table, table + high + 1});
+      tables[workers > 1].push_back ({check, check + high + 1});
+    }
+  EXPECT_TRUE (tables[0] == tables[1]);
 }
 } // namespace
