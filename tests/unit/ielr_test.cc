@@ -305,6 +305,44 @@ TEST_F (LalrTest, IelrTablesOfAnLalrGrammarAreLalrTables)
     }
   EXPECT_EQ (tables[0], tables[1]);
 }
+
+// The "Lookahead tokens" dumps of a run's standard error.
+std::vector<std::string>
+lookahead_dumps (std::string const &err)
+{
+  std::vector<std::string> res;
+  std::string const begin = "Lookahead tokens: BEGIN\n";
+  std::string const end = "Lookahead tokens: END\n";
+  for (size_t at = err.find (begin); at != std::string::npos;
+       at = err.find (begin, at + 1))
+    res.push_back (err.substr (at, err.find (end, at) + end.size () - at));
+  return res;
+}
+
+// Without a split IELR(1) keeps the LALR(1) sets of its first phase;
+// under the "sets" trace the last phase still computes them on the split
+// automaton and shows them: the same sets when nothing splits, more
+// states after a split.
+TEST_F (LalrTest, SetsTraceShowsTheLalrSetsOfTheSplitAutomaton)
+{
+  lr_type = "ielr";
+  trace = trace_sets;
+  std::vector<std::string> dumps
+    = lookahead_dumps (run ("%left '+' %% e: e '+' e | 'n';", phase_lalr));
+  ASSERT_EQ (dumps.size (), 2u);
+  EXPECT_EQ (dumps[0], dumps[1]);
+  TearDown ();
+  SetUp ();
+  lr_type = "ielr";
+  trace = trace_sets;
+  dumps = lookahead_dumps (run ("%% s: 'a' x 'd' | 'b' y 'd' | 'a' y 'e'"
+                                " | 'b' x 'e'; x: 'c' n; y: 'c' n; n: %empty;",
+                                phase_lalr));
+  ASSERT_EQ (dumps.size (), 2u);
+  EXPECT_NE (dumps[1].find ("State 16:"), std::string::npos);
+  EXPECT_EQ (dumps[0].find ("State 16:"), std::string::npos);
+}
+
 // Whether the packed tables accept the tokens INPUT (then the end token):
 // the parse algorithm over base, table, check and the defaults.
 bool
