@@ -178,9 +178,11 @@ ielr_compute_internal_follow_edges (bitset ritem_sees_lookahead_set,
             }
           // The gotos J all leave the source state of I: a row sorted and
           // without repeats, as a set over the gotos would give, costs only
-          // the rules of A.
+          // the rules of A.  Rules in the order of their first symbols give
+          // it sorted already.
           auto first = edges->targets.begin () + std::ptrdiff_t (row);
-          std::sort (first, edges->targets.end ());
+          if (!std::is_sorted (first, edges->targets.end ()))
+            std::sort (first, edges->targets.end ());
           edges->targets.erase (std::unique (first, edges->targets.end ()),
                                 edges->targets.end ());
           if (edges->targets.size () >= UINT_MAX)
