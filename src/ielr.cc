@@ -282,70 +282,53 @@ ielr_compute_follow_kernel_items (bitset ritem_sees_lookahead_set,
 // look-aheads: what its target shifts, directly or after nullable
 // nonterminals, and what flows in over the internal follow edges.  *EDGES
 // becomes the combined relation: each row of the internal follow edges
-// followed by the reads edges of its goto.  Both the shifts and the reads
-// edges depend on the target state alone: they are found once per state,
-// and the gotos into one state start from one record of its shifts.
+// followed by the reads edges of its goto.  The gotos into one state start
+// from one record of its shifts.
 void
 ielr_compute_always_follows (relation_packed *edges,
                              goto_sets *always_follows)
 {
   goto_sets_init (always_follows, ntokens);
-  struct target
-  {
-    bool done = false;
-    relation_set shifts = RELATION_SET_NONE;
-    // The reads edges of the gotos into the state, in READS.
-    unsigned reads_begin = 0;
-    unsigned reads_end = 0;
-  };
-  std::vector<target> targets (nstates);
-  std::vector<relation_node> reads;
+  std::vector<relation_set> shifts (nstates, RELATION_SET_NONE);
+  std::vector<bool> shifts_done (nstates, false);
   relation_packed combined;
   combined.start.reserve (size_t (ngotos) + 1);
   combined.start.push_back (0);
   combined.targets.reserve (edges->targets.size ());
   for (goto_number i = 0; i < ngotos; ++i)
     {
-      target &q = targets[to_state[i]];
-      if (!q.done)
+      combined.targets.insert (
+        combined.targets.end (),
+        edges->targets.begin () + std::ptrdiff_t (edges->start[i]),
+        edges->targets.begin () + std::ptrdiff_t (edges->start[i + 1]));
+      transitions const *trans = states[to_state[i]]->transitions;
+      int j = 0;
+      for (; j < trans->num && (TRANSITION_IS_DISABLED (trans, j)
+                                || TRANSITION_IS_SHIFT (trans, j));
+           ++j)
+        if (!TRANSITION_IS_DISABLED (trans, j) && !shifts_done[to_state[i]])
+          {
+            relation_set &r = shifts[to_state[i]];
+            if (r == RELATION_SET_NONE)
+              r = relation_sets_new (&always_follows->store);
+            bitset_set (relation_sets_bits (&always_follows->store, r),
+                        TRANSITION_SYMBOL (trans, j));
+          }
+      shifts_done[to_state[i]] = true;
+      always_follows->of[i] = shifts[to_state[i]];
+      relation_sets_hold (&always_follows->store, always_follows->of[i]);
+      for (; j < trans->num; ++j)
         {
-          q.done = true;
-          transitions const *trans = states[to_state[i]]->transitions;
-          int j = 0;
-          for (; j < trans->num && (TRANSITION_IS_DISABLED (trans, j)
-                                    || TRANSITION_IS_SHIFT (trans, j));
-               ++j)
-            if (!TRANSITION_IS_DISABLED (trans, j))
-              {
-                if (q.shifts == RELATION_SET_NONE)
-                  q.shifts = relation_sets_new (&always_follows->store);
-                bitset_set (relation_sets_bits (&always_follows->store,
-                                                q.shifts),
-                            TRANSITION_SYMBOL (trans, j));
-              }
-          q.reads_begin = unsigned (reads.size ());
-          for (; j < trans->num; ++j)
-            {
-              symbol_number C = TRANSITION_SYMBOL (trans, j);
-              if (nullable[C - ntokens])
-                reads.push_back (map_goto (to_state[i], C));
-            }
-          if (reads.size () >= UINT_MAX)
-            xalloc_die ();
-          q.reads_end = unsigned (reads.size ());
+          symbol_number C = TRANSITION_SYMBOL (trans, j);
+          if (nullable[C - ntokens])
+            combined.targets.push_back (map_goto (to_state[i], C));
         }
-      always_follows->of[i] = q.shifts;
-      relation_sets_hold (&always_follows->store, q.shifts);
-      for (unsigned k = edges->start[i]; k < edges->start[i + 1]; ++k)
-        combined.targets.push_back (edges->targets[k]);
-      for (unsigned k = q.reads_begin; k < q.reads_end; ++k)
-        combined.targets.push_back (reads[k]);
       if (combined.targets.size () >= UINT_MAX)
         xalloc_die ();
       combined.start.push_back (unsigned (combined.targets.size ()));
     }
-  for (target const &q : targets)
-    relation_sets_release (&always_follows->store, q.shifts);
+  for (relation_set r : shifts)
+    relation_sets_release (&always_follows->store, r);
   *edges = std::move (combined);
   goto_sets_digraph (always_follows, *edges);
   if (trace_ielr_p ())
