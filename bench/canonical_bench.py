@@ -26,8 +26,9 @@ quarn runs on each grammar once per lr.type of --types (default
 "canonical-lr,ielr") with --trace=time and -o into a temporary directory,
 with QUARN_PKGDATADIR and M4 pointing into the source tree so that the
 whole run, m4 included, happens.  One line per run gives the number of
-states, the wall time, the peak resident memory, the time to the end of
-the table phase and the user + system time of every timed phase.
+states, the wall time, the peak resident memory, the wall time to the end
+of the table phase and the user + system time of every timed phase (more
+than the wall time where a phase runs on several threads).
 
 By hand:  canonical_bench.py --keep /tmp/g 2000
           quarn -Dlr.type=canonical-lr --trace=time -o /dev/null \
@@ -128,7 +129,7 @@ def main():
         with open(path, 'w') as f:
             f.write(grammar(size))
         for lr_type in opts.types.split(','):
-            wall, peak, times = lang_bench.run(
+            wall, peak, times, walls = lang_bench.run(
                 opts.quarn, opts.tree, path, outdir,
                 ['-Dlr.type=' + lr_type])
             states = '?'
@@ -136,7 +137,7 @@ def main():
                 with open(out) as f:
                     m = STATES.search(f.read())
                     states = m.group(1) if m else '?'
-            tables = sum(secs for name, secs in times.items()
+            tables = sum(secs for name, secs in walls.items()
                          if name not in LATE_PHASES)
             print('N=%d  %s  states %s  wall %.2fs  peak %.1f MB  '
                   'to tables %.2fs' % (size, lr_type, states, wall, peak,

@@ -64,20 +64,24 @@ def grammar(n):
     return ''.join(out)
 
 
-PHASE = re.compile(r'^ (\S[^:]*?) +: +([0-9.]+) \([^)]*\) usr +([0-9.]+) ', re.M)
+PHASE = re.compile(r'^ (\S[^:]*?) +: +([0-9.]+) \([^)]*\) usr +([0-9.]+) '
+                   r'\([^)]*\) sys +([0-9.]+) ', re.M)
 
 
-def phases(err):
-    """Phase name -> user + system seconds, from a --trace=time report."""
+def phases(err, column='cpu'):
+    """Phase name -> user + system seconds (COLUMN 'cpu') or wall seconds
+    (COLUMN 'wall'), from a --trace=time report."""
     found = {}
     for m in PHASE.finditer(err):
-        found[m.group(1).strip()] = float(m.group(2)) + float(m.group(3))
+        secs = (float(m.group(4)) if column == 'wall'
+                else float(m.group(2)) + float(m.group(3)))
+        found[m.group(1).strip()] = secs
     return found
 
 
 def run(quarn, tree, path, outdir, args=()):
     """The wall time, the peak memory (MB) and the phase times of one run
-    with the extra ARGS."""
+    with the extra ARGS, as user + system seconds and as wall seconds."""
     env = dict(os.environ, LC_ALL='C')
     if tree:
         env['QUARN_PKGDATADIR'] = os.path.join(tree, 'data')
@@ -92,7 +96,7 @@ def run(quarn, tree, path, outdir, args=()):
     wall = time.monotonic() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.stderr.write(err)
-    return wall, usage.ru_maxrss / 1024.0, phases(err)
+    return wall, usage.ru_maxrss / 1024.0, phases(err), phases(err, 'wall')
 
 
 def options(parser):
@@ -129,7 +133,7 @@ def doubling(opts, last, tmp, outdir):
         path = os.path.join(tmp, 'lang%d.y' % size)
         with open(path, 'w') as f:
             f.write(grammar(size))
-        wall, peak, times = run(opts.quarn, opts.tree, path, outdir)
+        wall, peak, times, _ = run(opts.quarn, opts.tree, path, outdir)
         now = (wall, peak, times.get('LALR(1)', 0.0))
         ratios = ['%6.2f' % (a / b) if before and b else '%6s' % '-'
                   for a, b in zip(now, before or now)]
@@ -157,7 +161,7 @@ def main():
         path = os.path.join(tmp, 'lang%d.y' % size)
         with open(path, 'w') as f:
             f.write(grammar(size))
-        wall, peak, times = run(opts.quarn, opts.tree, path, outdir)
+        wall, peak, times, _ = run(opts.quarn, opts.tree, path, outdir)
         print('N=%d  wall %.2fs  peak %.1f MB' % (size, wall, peak))
         print_phases(times)
     remove_dir(outdir)
