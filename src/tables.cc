@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <sched.h>
+
 #include "conflicts.hh"
 #include "getargs.hh"
 #include "lalr.hh"
@@ -886,6 +888,18 @@ std::unique_ptr<search_pool> pool;
 // The number of threads besides the coordinator for long searches.
 int search_helpers = 0;
 
+// The number of processors that this process may run on.
+int
+processors ()
+{
+#ifdef CPU_COUNT
+  cpu_set_t set;
+  if (sched_getaffinity (0, sizeof set, &set) == 0)
+    return CPU_COUNT (&set);
+#endif
+  return int (std::thread::hardware_concurrency ());
+}
+
 // The first fit of Q in the groups of 64 blocks from G to END, the first of
 // them being in a group of 4096 blocks whose earlier blocks were all
 // certified within UNION2 when ALL2; BASE_MAXIMUM when there is none.
@@ -1103,7 +1117,7 @@ pack_table ()
   token_ranks_compute ();
   search_helpers = tables_search_workers >= 0
                      ? tables_search_workers
-                     : std::min (int (std::thread::hardware_concurrency ()), 8);
+                     : std::min (processors (), 8);
   search_helpers = std::max (search_helpers, 1) - 1;
   lowzero = 0;
   high = 0;

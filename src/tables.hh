@@ -56,9 +56,9 @@ extern int high;
 // flags to whether some action reduces them.
 void tables_generate ();
 // How a long search for a base is shared between threads: the number of
-// threads (below 0: one per processor, at most 8; 0 or 1: the caller
-// alone), and the number of blocks of 64 bases a search walks alone before
-// others join it.
+// threads (below 0: one per processor that the process may run on, at
+// most 8; 0 or 1: the caller alone), and the number of blocks of 64 bases
+// a search walks alone before others join it.
 extern int tables_search_workers;
 extern int tables_search_alone;
 void tables_free ();
