@@ -94,19 +94,22 @@ int base_offset = 0;
 // ranked keys of the searched vector that make all its bases fail, from
 // the most held and then without those it does not need; a group gets
 // one when a search has skipped or certified every block of it, the
-// union of the certificates that it used.  Each keeps the last eight.
-// This changes what the search looks at, not its order nor its outcome.
-constexpr int cert_max = 8;
-struct certs
+// union of the certificates that it used.  A block keeps its last eight
+// certificates; a group, which rows of other keys than the ones that
+// certified it mostly have to walk block by block, its last 64.  This
+// changes what the search looks at, not its order nor its outcome.
+template <int cert_max> struct certs_of
 {
   uint64_t keys[cert_max] = {};
   int count = 0;
   int oldest = 0;
 };
 // By block of 64 bases, by 64 blocks and by 4096 blocks.
-std::vector<certs> cert_blocks;
-std::vector<certs> cert_groups;
-std::vector<certs> cert_groups2;
+typedef certs_of<8> block_certs;
+typedef certs_of<64> group_certs;
+std::vector<block_certs> cert_blocks;
+std::vector<group_certs> cert_groups;
+std::vector<group_certs> cert_groups2;
 // The rank of each token, or -1.
 std::vector<int> token_rank;
 
@@ -149,9 +152,9 @@ used_bits_resize (int slots)
 {
   used_slots.resize (size_t (slots) / 64 + 1, 0);
   used_bases.resize ((size_t (base_offset) + slots) / 64 + 1, 0);
-  cert_blocks.resize (used_bases.size (), certs ());
-  cert_groups.resize (used_bases.size () / 64 + 1, certs ());
-  cert_groups2.resize (used_bases.size () / 4096 + 1, certs ());
+  cert_blocks.resize (used_bases.size (), block_certs ());
+  cert_groups.resize (used_bases.size () / 64 + 1, group_certs ());
+  cert_groups2.resize (used_bases.size () / 4096 + 1, group_certs ());
 }
 
 // Grow table, conflict_table and check past slot DESIRED.
@@ -606,8 +609,8 @@ search_keys_set (vector_number v, search_keys *q)
 }
 
 // A certificate of C within the ranked keys of Q in *KEYS, or false.
-bool
-cert_find (certs const &c, search_keys const &q, uint64_t *keys)
+template <int cert_max> bool
+cert_find (certs_of<cert_max> const &c, search_keys const &q, uint64_t *keys)
 {
   for (int j = 0; j < c.count; ++j)
     if (!(c.keys[j] & ~q.ranks))
@@ -621,8 +624,8 @@ cert_find (certs const &c, search_keys const &q, uint64_t *keys)
 // C gets the certificate KEYS, in the place of its oldest one when it
 // has no room: a certificate states a fact that stays true, so that
 // forgetting one loses nothing but time.
-void
-cert_add (certs &c, uint64_t keys)
+template <int cert_max> void
+cert_add (certs_of<cert_max> &c, uint64_t keys)
 {
   if (c.count < cert_max)
     c.keys[c.count++] = keys;
@@ -1135,9 +1138,9 @@ pack_table ()
   std::vector<base_number> ().swap (pos);
   std::vector<uint64_t> ().swap (used_slots);
   std::vector<uint64_t> ().swap (used_bases);
-  std::vector<certs> ().swap (cert_blocks);
-  std::vector<certs> ().swap (cert_groups);
-  std::vector<certs> ().swap (cert_groups2);
+  std::vector<block_certs> ().swap (cert_blocks);
+  std::vector<group_certs> ().swap (cert_groups);
+  std::vector<group_certs> ().swap (cert_groups2);
   std::vector<int> ().swap (token_rank);
   std::vector<base_number> ().swap (query.keys);
   shareable_rows.clear ();
