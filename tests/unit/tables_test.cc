@@ -514,24 +514,35 @@ clause_grammar (int statements, int clauses)
            " q: q '[' e ']' | q '(' e ')' | ID | NUM | '(' e ')';";
 }
 
+// Canonical LR(1) tables packed afresh by WORKERS threads, which share
+// every search for a base from its start.
+class SharedSearchTest : public LalrTest
+{
+protected:
+  void pack (std::string const &grammar, int workers)
+  {
+    test_support::run_release ();
+    test_support::run_setup ();
+    current_file = grammar_file;
+    lr_type = "canonical-lr";
+    default_reduction = "accepting";
+    tables_search_workers = workers;
+    tables_search_alone = 0;
+    run (grammar, phase_tables);
+    tables_search_workers = -1;
+    tables_search_alone = 1024;
+  }
+};
+
 // Tables of thousands of slots, where the search skips blocks and groups
 // of blocks, give the bases of plain first fit, whether each search runs
-// alone or is shared between threads from its start.
-TEST_F (LalrTest, CanonicalTablesAreFirstFit)
+// alone or is shared between threads.
+TEST_F (SharedSearchTest, CanonicalTablesAreFirstFit)
 {
-  lr_type = "canonical-lr";
-  default_reduction = "accepting";
   for (int workers : {1, 4})
     {
       SCOPED_TRACE (workers);
-      test_support::run_release ();
-      test_support::run_setup ();
-      current_file = grammar_file;
-      tables_search_workers = workers;
-      tables_search_alone = 0;
-      run (clause_grammar (24, 5), phase_tables);
-      tables_search_workers = -1;
-      tables_search_alone = 1024;
+      pack (clause_grammar (24, 5), workers);
       EXPECT_GT (nstates, 1000);
       EXPECT_GT (high, 2 * 4096);
       EXPECT_EQ (first_fit_bases (),
@@ -542,21 +553,12 @@ TEST_F (LalrTest, CanonicalTablesAreFirstFit)
 // Searches shared between threads, on a table past a group of 4096
 // blocks, whose certificates they make and use, give the tables of the
 // searches run alone.
-TEST_F (LalrTest, SharedSearchesGiveTheTablesOfSearchesAlone)
+TEST_F (SharedSearchTest, SharedSearchesGiveTheTablesOfSearchesAlone)
 {
-  lr_type = "canonical-lr";
-  default_reduction = "accepting";
   std::vector<std::vector<base_number>> tables[2];
   for (int workers : {1, 4})
     {
-      test_support::run_release ();
-      test_support::run_setup ();
-      current_file = grammar_file;
-      tables_search_workers = workers;
-      tables_search_alone = 0;
-      run (clause_grammar (400, 9), phase_tables);
-      tables_search_workers = -1;
-      tables_search_alone = 1024;
+      pack (clause_grammar (400, 9), workers);
       EXPECT_GT (high, 4096 * 64);
       tables[workers > 1].push_back ({base, base + nvectors});
       tables[workers > 1].push_back ({table, table + high + 1});
