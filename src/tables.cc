@@ -701,7 +701,7 @@ struct group2_tally
 struct group_search
 {
   search_keys const *q = nullptr;
-  // Groups of 64 blocks from next to end are still to be claimed.
+  // The groups of 64 blocks to search, from next to end.
   size_t next = 0;
   size_t end = 0;
   size_t first_group2 = 0;
