@@ -608,17 +608,28 @@ search_keys_set (vector_number v, search_keys *q)
       q->keys.push_back (key);
 }
 
-// A certificate of C within the ranked keys of Q in *KEYS, or false.
+// A certificate of C within the ranked keys of Q in *KEYS, or false: of
+// those, one that adds the fewest keys to IN_UNION, the first on a tie,
+// so that the union of the certificates that a walk uses, which the group
+// gets, serves as many rows as it can.
 template <int cert_max> bool
-cert_find (certs_of<cert_max> const &c, search_keys const &q, uint64_t *keys)
+cert_find (certs_of<cert_max> const &c, search_keys const &q, uint64_t *keys,
+           uint64_t in_union = ~uint64_t (0))
 {
-  for (int j = 0; j < c.count; ++j)
+  bool found = false;
+  int added = 65;
+  for (int j = 0; j < c.count && added; ++j)
     if (!(c.keys[j] & ~q.ranks))
       {
-        *keys = c.keys[j];
-        return true;
+        int n = __builtin_popcountll (c.keys[j] & ~in_union);
+        if (n < added)
+          {
+            added = n;
+            *keys = c.keys[j];
+            found = true;
+          }
       }
-  return false;
+  return found;
 }
 
 // C gets the certificate KEYS, in the place of its oldest one when it
@@ -750,7 +761,7 @@ group_search_one (group_search &gs, size_t g, uint64_t *keys)
   bool all1 = true;
   for (size_t b = g * 64; b < g * 64 + 64; ++b)
     {
-      bool certified = cert_find (cert_blocks[b], q, &cert);
+      bool certified = cert_find (cert_blocks[b], q, &cert, union1);
       if (!certified)
         {
           uint64_t busy = block_busy (b, q, &cert, &certified);
@@ -1003,7 +1014,7 @@ first_fit_in_blocks (base_number res, base_number last,
               continue;
             }
         }
-      bool certified = cert_find (cert_blocks[b], q, &cert);
+      bool certified = cert_find (cert_blocks[b], q, &cert, union1);
       if (!certified)
         {
           uint64_t busy = block_busy (b, q, &cert, &certified);
