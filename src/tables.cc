@@ -898,6 +898,8 @@ struct search_pool
 };
 
 std::unique_ptr<search_pool> pool;
+// The search that the pool works on.
+group_search shared_search;
 
 // The number of threads besides the coordinator for long searches.
 int search_helpers = 0;
@@ -921,7 +923,7 @@ base_number
 first_fit_in_groups (search_keys const &q, size_t g, size_t end,
                      uint64_t union2, bool all2)
 {
-  static group_search gs;
+  group_search &gs = shared_search;
   gs.q = &q;
   gs.next = g;
   gs.end = end;
@@ -1157,6 +1159,7 @@ pack_table ()
   shareable_rows.clear ();
   last_bases.clear ();
   pool.reset ();
+  std::vector<group2_tally> ().swap (shared_search.tallies);
 }
 
 void
